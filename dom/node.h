@@ -1,0 +1,189 @@
+#pragma once
+// The document layer: an XML tree of reference-counted nodes. A node lives
+// while anything refers to it, attached or detached; parents are weak links.
+// Text is UTF-8 throughout. A node made by one Document may be put into the
+// tree of another.
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dom {
+
+// Node type numbers of DOM Level 1.
+enum NodeType : int {
+  NODE_INVALID = 0,
+  NODE_ELEMENT = 1,
+  NODE_ATTRIBUTE = 2,
+  NODE_TEXT = 3,
+  NODE_CDATA_SECTION = 4,
+  NODE_ENTITY_REFERENCE = 5,
+  NODE_ENTITY = 6,
+  NODE_PROCESSING_INSTRUCTION = 7,
+  NODE_COMMENT = 8,
+  NODE_DOCUMENT = 9,
+  NODE_DOCUMENT_TYPE = 10,
+  NODE_DOCUMENT_FRAGMENT = 11,
+  NODE_NOTATION = 12,
+};
+
+// An operation the layer refuses: an insertion that would break the tree, an
+// attribute map asked of a node that has none, a malformed pattern, writing a
+// document without a root element. what() says which.
+class DomError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Node;
+class Document;
+using NodePtr = std::shared_ptr<Node>;
+using DocumentPtr = std::shared_ptr<Document>;
+
+// A node's children, live: it always shows the children as they are now.
+// item() is constant time.
+class ChildList {
+ public:
+  explicit ChildList(const Node& parent) : parent_(&parent) {}
+  std::size_t length() const;
+  // The child at `index` (from 0), or no node past the end.
+  NodePtr item(std::size_t index) const;
+
+ private:
+  const Node* parent_;
+};
+
+// A snapshot of nodes: it does not change when the tree changes.
+class NodeList {
+ public:
+  NodeList() = default;
+  explicit NodeList(std::vector<NodePtr> nodes) : nodes_(std::move(nodes)) {}
+  std::size_t length() const { return nodes_.size(); }
+  NodePtr item(std::size_t index) const { return index < nodes_.size() ? nodes_[index] : nullptr; }
+  auto begin() const { return nodes_.begin(); }
+  auto end() const { return nodes_.end(); }
+
+ private:
+  std::vector<NodePtr> nodes_;
+};
+
+// An element's attributes, live, in the order they were set or parsed.
+// Every operation on the map of a node that is not an element raises
+// DomError ("no attribute map").
+class AttributeMap {
+ public:
+  explicit AttributeMap(Node& owner) : owner_(&owner) {}
+  std::size_t length() const;
+  NodePtr item(std::size_t index) const;
+  // The attribute of that qualified name, or no node.
+  NodePtr getNamedItem(std::string_view name) const;
+  // Puts `attribute` (a node of type NODE_ATTRIBUTE, made by any Document)
+  // into the map, in the place of one of the same name. Returns the one it
+  // replaced, or no node. An attribute that already belongs to another
+  // element is refused.
+  NodePtr setNamedItem(const NodePtr& attribute);
+
+ private:
+  Node* owner_;
+};
+
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  int nodeType() const { return type_; }
+  // "element", "attribute", "text", "cdatasection", "entityreference",
+  // "entity", "processinginstruction", "comment", "document", "documenttype",
+  // "documentfragment", "notation".
+  std::string nodeTypeString() const;
+
+  // Qualified name for elements and attributes ("xsl:value-of"); "#text",
+  // "#cdata-section", "#comment", "#document", "#document-fragment"; the
+  // target of a processing instruction; the entity's name for a reference.
+  const std::string& nodeName() const { return name_; }
+  // The name without its prefix.
+  std::string baseName() const;
+  // The prefix of the qualified name, or "".
+  std::string prefix() const;
+  // The namespace the node's prefix stood for where it was parsed, or "".
+  const std::string& namespaceURI() const { return namespace_uri_; }
+
+  // An attribute's value, the character data of text, CDATA and comments,
+  // the data of a processing instruction; "" for the other types.
+  const std::string& nodeValue() const { return value_; }
+  // Sets the value of an attribute, text, CDATA, comment or processing
+  // instruction; DomError for the other types.
+  void setNodeValue(std::string_view value);
+
+  // The parent, or no node when detached (an attribute has none either).
+  NodePtr parentNode() const { return parent_.lock(); }
+  // The Document that made the node (no node for a Document itself).
+  DocumentPtr ownerDocument() const;
+
+  ChildList childNodes() const { return ChildList(*this); }
+  bool hasChildNodes() const { return !children_.empty(); }
+  AttributeMap attributes() { return AttributeMap(*this); }
+
+  // The character data of the node and its descendants, joined (an
+  // attribute's value).
+  std::string text() const;
+  // On an element, document or fragment: its whole content becomes one text
+  // node holding `text` (none when `text` is empty). On other nodes: sets the
+  // value.
+  void setText(std::string_view text);
+
+  // The node's markup, no XML declaration. Text escapes & < >, attribute
+  // values & < ". HTML's void elements are written "<br/>", every other
+  // empty element as a start and an end tag.
+  std::string xml() const;
+
+  // Tree edits. A node that stands in a tree is taken out of it first. A
+  // fragment's children are moved in its place. Refused with DomError: no
+  // node given, a reference that is not a child of this node, a node that is
+  // this node or one of its ancestors, an attribute or a Document as a child,
+  // a child under a node that takes none, a second element under a Document.
+  NodePtr appendChild(const NodePtr& child);
+  NodePtr insertBefore(const NodePtr& child, const NodePtr& reference);
+  // Puts `child` in the place of `old` and detaches `old`; returns `old`.
+  NodePtr replaceChild(const NodePtr& child, const NodePtr& old);
+  // Detaches `old`; returns it.
+  NodePtr removeChild(const NodePtr& old);
+
+  // A copy made by the same Document: with `deep`, the whole subtree and the
+  // attributes; otherwise the node and (for an element) its attributes.
+  NodePtr cloneNode(bool deep) const;
+
+  // Evaluates the XPath 1.0 `pattern` with this node as the context and gives
+  // the first node it selects, or no node. Works on nodes that stand in no
+  // document's tree. A malformed pattern raises DomError.
+  NodePtr selectSingleNode(std::string_view pattern);
+
+  // The line the node started on in the parsed text, 0 for nodes made later.
+  int sourceLine() const { return source_line_; }
+
+ protected:
+  Node(int type, std::string name, std::weak_ptr<Document> owner);
+
+ private:
+  friend class ChildList;
+  friend class AttributeMap;
+  friend class Document;
+  friend struct NodeAccess;
+
+  int type_;
+  std::string name_;
+  std::string namespace_uri_;
+  std::string value_;
+  std::vector<NodePtr> children_;
+  std::vector<NodePtr> attributes_;
+  std::weak_ptr<Node> parent_;
+  std::weak_ptr<Document> owner_;
+  int source_line_ = 0;
+};
+
+}  // namespace dom

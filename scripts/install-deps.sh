@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the windows need, and
+# nothing when all of them are already present.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libxml2-dev libicu-dev
+  qt6-base-dev libgl-dev
+  libgtest-dev
+  fonts-ipafont-gothic
+)
+if [ "${1:-}" = "--run" ]; then
+  # Opening the window on a machine without a display needs a virtual one.
+  packages+=(xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
