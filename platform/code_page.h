@@ -19,4 +19,10 @@ std::string to_system_code_page(std::string_view text);
 // becomes U+FFFD.
 std::string from_system_code_page(std::string_view bytes);
 
+// UTF-8 to the encoding an XML declaration names ("Shift_JIS", "UTF-8",
+// "EUC-JP", ...), as to_system_code_page does. The Shift_JIS family of names
+// (Shift_JIS, SJIS, MS932, ...) means code page 932. Throws
+// std::invalid_argument for a name the converter does not know.
+std::string to_encoding(std::string_view text, std::string_view encoding_name);
+
 }  // namespace platform
