@@ -1,1 +1,219 @@
-// implementation pending
+#include "platform/code_page.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+namespace platform {
+namespace {
+
+// Bytes the code page does not define would otherwise decode to U+001A,
+// which is no XML character; U+FFFD keeps the text parseable.
+void substitute_replacement_character(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                                      UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
+  static const UChar replacement = 0xFFFD;
+  *status = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+// One ICU converter, opened for the length of one conversion.
+class Converter {
+ public:
+  explicit Converter(const char* name) {
+    UErrorCode status = U_ZERO_ERROR;
+    converter_ = ucnv_open(name, &status);
+    // "Shift_JIS" and "cp932" open with an ambiguous-alias warning, which
+    // is a success code.
+    if (U_FAILURE(status)) {
+      if (converter_) ucnv_close(converter_);
+      throw std::invalid_argument(std::string("unknown encoding: ") + name);
+    }
+  }
+  ~Converter() { ucnv_close(converter_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Characters the encoding cannot hold become "&#x...;". Every converter
+  // ICU ships writes ASCII as ASCII, so the reference survives.
+  void escape_unmappable_as_xml() {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX, nullptr, nullptr,
+                          &status);
+    check(status, "cannot set up the converter");
+  }
+
+  void substitute_undefined_bytes() {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter_, substitute_replacement_character, nullptr, nullptr, nullptr, &status);
+    check(status, "cannot set up the converter");
+  }
+
+  // Appends `text` converted to `out`.
+  void from_unicode(std::u16string_view text, std::string& out) {
+    const std::size_t start = out.size();
+    // Most characters take one or two bytes; an escaped one takes up to ten
+    // ("&#x10FFFF;"), and the loop below grows the buffer for that.
+    out.resize(start + text.size() * 2 + 16);
+    char* target = out.data() + start;
+    const UChar* source = text.data();
+    const UChar* source_end = source + text.size();
+    for (;;) {
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_fromUnicode(converter_, &target, out.data() + out.size(), &source, source_end, nullptr, true,
+                       &status);
+      if (status != U_BUFFER_OVERFLOW_ERROR) {
+        check(status, "cannot convert the text");
+        break;
+      }
+      const std::size_t written = static_cast<std::size_t>(target - out.data());
+      out.resize(out.size() * 2);
+      target = out.data() + written;
+    }
+    out.resize(static_cast<std::size_t>(target - out.data()));
+  }
+
+  // Appends `bytes` converted to `out`.
+  void to_unicode(std::string_view bytes, std::u16string& out) {
+    const std::size_t start = out.size();
+    // A byte never yields more than one UTF-16 unit in code page 932.
+    out.resize(start + bytes.size() + 16);
+    UChar* target = out.data() + start;
+    const char* source = bytes.data();
+    const char* source_end = source + bytes.size();
+    for (;;) {
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_toUnicode(converter_, &target, out.data() + out.size(), &source, source_end, nullptr, true, &status);
+      if (status != U_BUFFER_OVERFLOW_ERROR) {
+        check(status, "cannot convert the text");
+        break;
+      }
+      const std::size_t written = static_cast<std::size_t>(target - out.data());
+      out.resize(out.size() * 2);
+      target = out.data() + written;
+    }
+    out.resize(static_cast<std::size_t>(target - out.data()));
+  }
+
+ private:
+  static void check(UErrorCode status, const char* what) {
+    if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+  }
+
+  UConverter* converter_ = nullptr;
+};
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::u16string utf8_to_utf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');  // never more units than bytes
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("cannot read the text: ") + u_errorName(status));
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+std::string utf16_to_utf8(std::u16string_view text) {
+  std::string out(text.size() * 3, '\0');  // at most three bytes per unit
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
+                     static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("cannot write the text: ") + u_errorName(status));
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+std::string encode(std::string_view text, const char* encoding) {
+  Converter converter(encoding);
+  converter.escape_unmappable_as_xml();
+  std::string out;
+  converter.from_unicode(utf8_to_utf16(text), out);
+  return out;
+}
+
+// ICU's table for code page 932 comes from IBM and swaps the control codes
+// 0x1A, 0x1C and 0x7F around; Windows maps each of them to itself. None of
+// them is ever part of a double-byte character, so the text is converted in
+// runs between them and they are copied as they are.
+constexpr std::string_view control_codes_kept = "\x1A\x1C\x7F";
+constexpr std::u16string_view control_characters_kept = u"\x1A\x1C\x7F";
+
+std::string lower_ascii(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool names_code_page_932(std::string_view name) {
+  static constexpr std::array<std::string_view, 7> names = {"shift_jis", "shift-jis", "sjis",       "x-sjis",
+                                                            "ms932",     "cp932",     "windows-31j"};
+  const std::string lower = lower_ascii(name);
+  return std::find(names.begin(), names.end(), lower) != names.end();
+}
+
+bool names_utf8(std::string_view name) {
+  const std::string lower = lower_ascii(name);
+  return lower == "utf-8" || lower == "utf8";
+}
+
+}  // namespace
+
+// Code page 932 writes ASCII as ASCII (0x5C is the backslash, as Windows
+// has it), so text that is plain ASCII is copied without a converter.
+std::string to_system_code_page(std::string_view text) {
+  if (is_ascii(text)) return std::string(text);
+  Converter converter(system_code_page);
+  converter.escape_unmappable_as_xml();
+  const std::u16string wide = utf8_to_utf16(text);
+  std::u16string_view rest = wide;
+  std::string out;
+  for (;;) {
+    const std::size_t control = rest.find_first_of(control_characters_kept);
+    converter.from_unicode(rest.substr(0, control), out);
+    if (control == std::u16string_view::npos) break;
+    out.push_back(static_cast<char>(rest[control]));
+    rest.remove_prefix(control + 1);
+  }
+  return out;
+}
+
+std::string from_system_code_page(std::string_view bytes) {
+  if (is_ascii(bytes)) return std::string(bytes);
+  Converter converter(system_code_page);
+  converter.substitute_undefined_bytes();
+  std::string_view rest = bytes;
+  std::u16string wide;
+  for (;;) {
+    const std::size_t control = rest.find_first_of(control_codes_kept);
+    converter.to_unicode(rest.substr(0, control), wide);
+    if (control == std::string_view::npos) break;
+    wide.push_back(static_cast<char16_t>(rest[control]));
+    rest.remove_prefix(control + 1);
+  }
+  return utf16_to_utf8(wide);
+}
+
+std::string to_encoding(std::string_view text, std::string_view encoding_name) {
+  if (names_code_page_932(encoding_name)) return to_system_code_page(text);
+  if (names_utf8(encoding_name)) return std::string(text);
+  // ICU opens its default converter for an empty name, and a name with a
+  // NUL in it would be cut short.
+  if (encoding_name.empty() || encoding_name.find('\0') != std::string_view::npos)
+    throw std::invalid_argument("unknown encoding: " + std::string(encoding_name));
+  return encode(text, std::string(encoding_name).c_str());
+}
+
+}  // namespace platform
