@@ -64,6 +64,16 @@ class TestBench {
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
   std::unique_ptr<skeleton::xml_skelton> xsl_skel_;
+  // The sample file test_doc was read from, while test_doc is that Document,
+  // so that errors about it can name the file.
+  std::weak_ptr<dom::Document> sample_doc_;
+  std::string sample_file_;
+
+  // Replaces test_doc with a new Document parsed from the sample file.
+  void read_sample(const std::string& file_name);
+  std::string test_doc_file() const;
+  dom::NodePtr test_doc_root();
+  dom::DocumentPtr& require_work_doc();
 };
 
 }  // namespace bench
