@@ -70,8 +70,18 @@ class Module1 {
   bool lookup_filename(std::string_view title, std::string& filename) const;
 
  private:
+  struct PagePass;
+  class ActivePagePass;
+
+  // The name the messages give the entry list under `root`.
+  std::string entry_list_name(const dom::NodePtr& root) const;
+  void write_entry_pages(const dom::NodePtr& root, std::size_t count, ManualReport& report);
+
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
+  // Set while generate_manual builds the entry pages: the title index of
+  // list_doc and the see-also references that matched nothing.
+  PagePass* page_pass_ = nullptr;
 };
 
 }  // namespace generator

@@ -42,10 +42,13 @@ class xml_skelton {
   // platform::FileError.
   bool save(const std::string& fullpath) const;
   // Appends `sep` (unless empty) and an anchor to the "link" placeholder,
-  // which stays in place.
+  // which stays in place. An empty `linkto_url` gives an anchor without
+  // "href".
   bool add_a_link(std::string_view linkto_url, std::string_view text, std::string_view sep);
   // Puts the links of `arr` (pairs: text, target) in the place of the "link"
-  // placeholder, " | " between two, and removes the placeholder.
+  // placeholder, " | " between two, and removes the placeholder. A pair with
+  // an empty target gives an anchor without "href"; a list of odd length
+  // raises std::out_of_range at its last text.
   bool add_links(const std::vector<std::string>& arr);
 
  private:

@@ -1,0 +1,222 @@
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dom/document.h"
+#include "generator/entry_file_name.h"
+#include "generator/module1.h"
+#include "tests/generator/manual_fixture.h"
+
+namespace {
+
+using namespace generator_testing;
+
+enum class Match { whole, contains, absent };
+
+struct FileCheck {
+  std::string name{};
+  std::string text{};
+  Match match = Match::contains;
+};
+
+struct RunCase {
+  std::string name{};
+  std::optional<std::string> doc1{};  // no doc1.xml at all without one
+  std::string index_skel = index_skeleton;
+  std::string error{};              // the text thrown, "{in}" for the input directory
+  std::vector<std::string> messages{};
+  bool written = true;
+  std::vector<FileCheck> files{};
+};
+
+std::string with_input_dir(std::string text, const std::string& dir) {
+  const std::string mark = "{in}";
+  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, mark.size(), dir);
+  return text;
+}
+
+std::string numbered_entries(int count) {
+  std::string entries;
+  for (int i = 1; i <= count; ++i) entries += "<e><title>t" + std::to_string(i) + "</title></e>";
+  return entry_list(entries);
+}
+
+class RunTest : public ManualTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunTest, WritesTheManualOrNothing) {
+  const RunCase& c = GetParam();
+  in.write("index-skel.xml", c.index_skel);
+  if (c.doc1) in.write("doc1.xml", *c.doc1);
+
+  generator::ManualReport report;
+  if (c.error.empty()) {
+    report = module.run(in.path().string(), out.path().string());
+  } else {
+    try {
+      module.run(in.path().string(), out.path().string());
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), with_input_dir(c.error, in.dir()));
+    }
+  }
+  EXPECT_EQ(messages.texts, c.messages);
+  EXPECT_EQ(report.written, c.written);
+  if (!c.written) {
+    EXPECT_TRUE(nothing_written());
+  }
+  for (const FileCheck& file : c.files) {
+    SCOPED_TRACE(file.name);
+    if (file.match == Match::absent) {
+      EXPECT_FALSE(out.exists(file.name));
+    } else if (file.match == Match::whole) {
+      EXPECT_EQ(out.read(file.name), file.text);
+    } else {
+      EXPECT_NE(out.read(file.name).find(file.text), std::string::npos) << out.read(file.name);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunTest,
+    ::testing::Values(
+        RunCase{.name = "numbering_across_999_and_1000",
+                .doc1 = numbered_entries(1000),
+                .files = {{"index.html", "<a href=\"a999.html\">t999</a><br/><a href=\"a1000.html\">t1000</a><br/></BLOCKQUOTE>"},
+                          {"a999.html", "<h1>t999</h1>"},
+                          {"a1000.html", "<h1>t1000</h1>"},
+                          {"a1001.html", "", Match::absent}}},
+        RunCase{.name = "existing_filename_replaced",
+                .doc1 = entry_list("<e filename=\"old.html\"><title>t</title></e>"),
+                .files = {{"index.html", "<a href=\"a001.html\">t</a>"},
+                          {"a001.html", "<h1>t</h1>"},
+                          {"old.html", "", Match::absent}}},
+        RunCase{.name = "blockquote_missing",
+                .doc1 = numbered_entries(1),
+                .index_skel = "<html><body/></html>",
+                .messages = {"index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました"},
+                .written = false},
+        RunCase{.name = "blockquote_twice",
+                .doc1 = numbered_entries(1),
+                .index_skel = "<html><body><BLOCKQUOTE/><div><BLOCKQUOTE/></div></body></html>",
+                .messages = {"index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、2 個見つかりました"},
+                .written = false},
+        RunCase{.name = "blockquote_only_in_lower_case",
+                .doc1 = numbered_entries(1),
+                .index_skel = "<html><body><blockquote/></body></html>",
+                .messages = {"index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました"},
+                .written = false},
+        RunCase{.name = "blockquote_holding_text",
+                .doc1 = entry_list("<e><title>t</title></e><e><title>u</title></e>"),
+                .index_skel = "<html><body><BLOCKQUOTE>Entries: </BLOCKQUOTE></body></html>",
+                .files = {{"index.html",
+                           "<html><body><BLOCKQUOTE>Entries: <a href=\"a001.html\">t</a><br/>"
+                           "<a href=\"a002.html\">u</a><br/></BLOCKQUOTE></body></html>\r\n",
+                           Match::whole}}},
+        RunCase{.name = "first_child_not_named_title",
+                .doc1 = entry_list("<e><name>n</name><title>t</title></e>"),
+                .files = {{"index.html", "<a href=\"a001.html\">n</a>"}, {"a001.html", "<h1>t</h1>"}}},
+        RunCase{.name = "empty_root_leaves_index_unchanged",
+                .doc1 = "<list/>",
+                .index_skel = "<?xml version=\"1.0\"?>\n<!-- outside -->\n<html><body><BLOCKQUOTE/></body></html>",
+                .files = {{"index.html", "<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>\r\n", Match::whole},
+                          {"a001.html", "", Match::absent}}},
+        RunCase{.name = "doc1_missing", .error = "can't open {in}doc1.xml", .written = false},
+        RunCase{.name = "doc1_malformed", .doc1 = "<list><e>", .error = "can't open {in}doc1.xml", .written = false},
+        RunCase{.name = "comment_among_entries",
+                .doc1 = "<list>\n<e><title>a</title></e>\n<!-- b -->\n</list>",
+                .error = "{in}doc1.xml の 2 番目の項目が要素ではなくコメントです (line: 3)",
+                .written = false},
+        RunCase{.name = "text_among_entries",
+                .doc1 = "<list><e><title>a</title></e>stray</list>",
+                .error = "{in}doc1.xml の 2 番目の項目が要素ではなくテキストです (line: 1)",
+                .written = false},
+        RunCase{.name = "entry_without_child",
+                .doc1 = "<list>\n<e><title>a</title></e>\n<e/>\n</list>",
+                .error = "{in}doc1.xml の 2 番目の項目 <e> に子ノードがありません "
+                         "(最初の子ノードが項目のタイトルになります) (line: 3)",
+                .written = false},
+        RunCase{.name = "japanese_title_in_code_page_932",
+                .doc1 = entry_list("<e><title>関数</title></e>"),
+                .files = {{"index.html", "<a href=\"a001.html\">\x8a\xd6\x90\x94</a>"}}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+TEST(EntryFileName, HasAtLeastThreeDigitsAndNoUpperBound) {
+  const std::pair<std::size_t, const char*> table[] = {
+      {1, "a001.html"},       {42, "a042.html"},       {999, "a999.html"},
+      {1000, "a1000.html"},   {32767, "a32767.html"},  {32768, "a32768.html"},
+      {100000, "a100000.html"},
+  };
+  for (const auto& [number, name] : table) EXPECT_EQ(generator::entry_file_name(number), name);
+}
+
+TEST_F(ManualTest, MalformedIndexSkeletonGivesParserReasonLineAndPosition) {
+  in.write("index-skel.xml", "<html>\n<body></html>");
+  auto parsed = dom::Document::create();
+  ASSERT_FALSE(parsed->load(in.file("index-skel.xml")));
+  const dom::ParseError& error = parsed->parseError();
+  ASSERT_EQ(error.line, 2);
+
+  EXPECT_FALSE(run(numbered_entries(1)).written);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"index-skel.xmlのロードに失敗しました \r" + error.reason +
+                                                      "\rline: 2pos: " + std::to_string(error.linepos)});
+  EXPECT_TRUE(nothing_written());
+  EXPECT_FALSE(module.list_doc->documentElement()->childNodes().item(0)->attributes().getNamedItem("filename"));
+}
+
+TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
+  run(numbered_entries(3));
+  EXPECT_EQ(trace.lines, std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>"});
+}
+
+TEST_F(ManualTest, UnloadableContentSkeletonStopsAtFirstPage) {
+  in.write("cont-skel2.xml", "<html>");
+  try {
+    run(numbered_entries(3));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "a001.html を書き出せません: " + in.dir() + "cont-skel2.xml をロードできませんでした");
+  }
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0].rfind(in.dir() + "cont-skel2.xmlのロードに失敗しました ", 0), 0u);
+  EXPECT_TRUE(out.exists("index.html"));
+  EXPECT_FALSE(out.exists("a001.html"));
+}
+
+TEST_F(ManualTest, GenerateManualOnAnotherDocumentBeforeAnyRun) {
+  // The test bench's own document, with no entry list loaded yet: the
+  // attributes are made by that document, and see-also references find
+  // nothing, since they are looked up in the entry list.
+  module.in_dir = in.dir();
+  module.out_dir = out.dir();
+  auto own = dom::Document::create();
+  ASSERT_TRUE(own->loadXML(entry_list("<e><title>t</title><seealso>t</seealso></e>")));
+
+  generator::ManualReport report = module.generate_manual(own->documentElement());
+  EXPECT_TRUE(report.written);
+  EXPECT_EQ(out.read("index.html"),
+            "<html><body><BLOCKQUOTE><a href=\"a001.html\">t</a><br/></BLOCKQUOTE></body></html>\r\n");
+  EXPECT_NE(out.read("a001.html").find("<p><a>t</a></p>"), std::string::npos);
+  ASSERT_EQ(report.unmatched.size(), 1u);
+  EXPECT_EQ(report.unmatched[0].page, "a001.html");
+}
+
+TEST_F(ManualTest, LookupFilenameReadsFilenameAsItStands) {
+  run(entry_list("<e><title>dup</title></e><e><title>dup</title></e><e><title>Case</title></e>"));
+  const std::pair<const char*, const char*> table[] = {
+      {"dup", "a001.html"}, {"Case", "a003.html"}, {"case", nullptr}, {"dup ", nullptr}, {"", nullptr}};
+  for (const auto& [title, expected] : table) {
+    std::string filename = "unchanged";
+    EXPECT_EQ(module.lookup_filename(title, filename), expected != nullptr) << title;
+    EXPECT_EQ(filename, expected ? expected : "unchanged") << title;
+  }
+  module.set_attribute(module.list_doc->documentElement()->childNodes().item(0), "filename", "moved.html");
+  std::string filename;
+  EXPECT_TRUE(module.lookup_filename("dup", filename));
+  EXPECT_EQ(filename, "moved.html");
+}
+
+}  // namespace
