@@ -1,1 +1,232 @@
-// implementation pending
+#include "dom/document.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "dom/libxml_support.h"
+#include "dom/node_access.h"
+#include "dom/tree_builder.h"
+#include "dom/xml_declaration.h"
+#include "platform/code_page.h"
+#include "platform/text_file.h"
+
+namespace dom {
+
+namespace {
+
+// Nothing is read from the network; no external DTD or entity is read
+// (XML_PARSE_NOENT would read external entities from local files); libxml2's
+// limits on depth and entity expansion stay on (no XML_PARSE_HUGE). Entity
+// references stay nodes and the tree builder expands the internal ones.
+constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+
+// Codes of libxml2 for the failures found outside its parser.
+constexpr std::int32_t code_cannot_read = XML_IO_LOAD_ERROR;
+constexpr std::int32_t code_expansion = XML_ERR_ENTITY_LOOP;
+constexpr std::int32_t code_not_well_formed = XML_ERR_DOCUMENT_END;
+
+// The whole file, or an error text naming it.
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& failure) {
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
+    failure = "cannot open \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  if (std::ferror(file.get())) {
+    failure = "cannot read \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Document::Document(Private) : Node(NODE_DOCUMENT, "#document", {}) {}
+
+DocumentPtr Document::create() {
+  prepare_libxml();
+  return std::make_shared<Document>(Private{});
+}
+
+void Document::clear_content() {
+  for (const auto& child : NodeAccess::children(*this)) child->parent_.reset();
+  NodeAccess::children(*this).clear();
+  parse_error_ = {};
+  xml_version_.clear();
+  declared_encoding_.clear();
+  standalone_.clear();
+}
+
+bool Document::load(const std::string& path) {
+  clear_content();
+  std::string bytes;
+  std::string failure;
+  if (!read_whole_file(path, bytes, failure)) {
+    parse_error_ = {code_cannot_read, failure, 0, 0};
+    return false;
+  }
+  return parse(bytes, path.c_str(), false);
+}
+
+bool Document::loadXML(std::string_view text) {
+  clear_content();
+  return parse(text, nullptr, true);
+}
+
+bool Document::parse(std::string_view bytes, const char* url, bool is_text) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    parse_error_ = {code_expansion, "the document is too large to parse", 0, 0};
+    return false;
+  }
+  prepare_libxml();
+  LibxmlErrorCapture capture;
+  ParserContextOwner context(xmlNewParserCtxt());
+  if (!context) throw std::bad_alloc();
+  // Text is already text: the encoding it declares says nothing about it.
+  int options = parse_options | (is_text ? XML_PARSE_IGNORE_ENC : 0);
+  XmlDocOwner parsed(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), url,
+                                       is_text ? "UTF-8" : nullptr, options));
+  if (!parsed || !context->wellFormed) {
+    auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
+    parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
+                    complaint.column};
+    return false;
+  }
+
+  if (auto refusal = build_tree(*parsed, *this, bytes.size())) {
+    clear_content();
+    parse_error_ = {code_expansion, refusal->reason, refusal->line, 0};
+    return false;
+  }
+
+  if (is_text) {
+    XmlDeclaration declaration = read_xml_declaration(bytes);
+    xml_version_ = declaration.version;
+    declared_encoding_ = declaration.encoding;
+    standalone_ = declaration.standalone;
+  } else if (parsed->standalone != -1) {  // -1: the text had no declaration
+    xml_version_ = parsed->version ? reinterpret_cast<const char*>(parsed->version) : "1.0";
+    declared_encoding_ = parsed->encoding ? reinterpret_cast<const char*>(parsed->encoding) : "";
+    standalone_ = parsed->standalone == 1 ? "yes" : parsed->standalone == 0 ? "no" : "";
+  }
+  return true;
+}
+
+NodePtr Document::documentElement() const {
+  for (const auto& child : NodeAccess::children(*this)) {
+    if (child->nodeType() == NODE_ELEMENT) return child;
+  }
+  return nullptr;
+}
+
+void Document::setDocumentElement(const NodePtr& element) {
+  if (!element) throw DomError("no element given as the document element");
+  if (element->nodeType() != NODE_ELEMENT) {
+    throw DomError("a node of type " + element->nodeTypeString() + " cannot be the document element");
+  }
+  if (NodePtr old = documentElement()) {
+    replaceChild(element, old);
+  } else {
+    appendChild(element);
+  }
+}
+
+NodePtr Document::make_node(int type, std::string name, std::string_view value) {
+  NodePtr node = NodeAccess::make(type, std::move(name), std::static_pointer_cast<Document>(shared_from_this()));
+  NodeAccess::value(*node).assign(value);
+  return node;
+}
+
+NodePtr Document::createElement(std::string_view name) {
+  return make_node(NODE_ELEMENT, std::string(name));
+}
+
+NodePtr Document::createTextNode(std::string_view text) {
+  return make_node(NODE_TEXT, "#text", text);
+}
+
+NodePtr Document::createAttribute(std::string_view name) {
+  return make_node(NODE_ATTRIBUTE, std::string(name));
+}
+
+NodePtr Document::createComment(std::string_view text) {
+  return make_node(NODE_COMMENT, "#comment", text);
+}
+
+NodePtr Document::createCDATASection(std::string_view text) {
+  return make_node(NODE_CDATA_SECTION, "#cdata-section", text);
+}
+
+NodePtr Document::createProcessingInstruction(std::string_view target, std::string_view data) {
+  return make_node(NODE_PROCESSING_INSTRUCTION, std::string(target), data);
+}
+
+NodePtr Document::createDocumentFragment() {
+  return make_node(NODE_DOCUMENT_FRAGMENT, "#document-fragment");
+}
+
+NodeList Document::getElementsByTagName(std::string_view name) const {
+  std::vector<NodePtr> found;
+  std::vector<const Node*> pending{this};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    const auto& children = NodeAccess::children(*node);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if ((*child)->nodeType() == NODE_ELEMENT) pending.push_back(child->get());
+    }
+    if (node != this && node->nodeName() == name) found.push_back(std::const_pointer_cast<Node>(node->shared_from_this()));
+  }
+  return NodeList(std::move(found));
+}
+
+void Document::save(const std::string& path) const {
+  if (!documentElement()) throw DomError("cannot save \"" + path + "\": the document has no root element");
+  std::string text = write_xml_declaration({xml_version_, declared_encoding_, standalone_});
+  if (!text.empty()) text += '\n';
+  text += xml();
+  text += '\n';
+  std::string bytes;
+  if (declared_encoding_.empty()) {
+    bytes = std::move(text);
+  } else {
+    try {
+      bytes = platform::to_encoding(text, declared_encoding_);
+    } catch (const std::invalid_argument&) {
+      throw DomError("cannot save \"" + path + "\": the encoding \"" + declared_encoding_ + "\" is not known");
+    }
+  }
+  platform::write_file_atomically(path, bytes);
+}
+
+DocumentPtr Document::clone_document(bool deep) const {
+  DocumentPtr copy = create();
+  copy->xml_version_ = xml_version_;
+  copy->declared_encoding_ = declared_encoding_;
+  copy->standalone_ = standalone_;
+  if (!deep) return copy;
+  for (const auto& child : NodeAccess::children(*this)) {
+    NodePtr child_copy = child->cloneNode(true);
+    // The copies belong to the new Document.
+    std::vector<Node*> pending{child_copy.get()};
+    while (!pending.empty()) {
+      Node* node = pending.back();
+      pending.pop_back();
+      node->owner_ = copy;
+      for (const auto& attribute : NodeAccess::attributes(*node)) attribute->owner_ = copy;
+      for (const auto& grandchild : NodeAccess::children(*node)) pending.push_back(grandchild.get());
+    }
+    NodeAccess::append_child(*copy, std::move(child_copy));
+  }
+  return copy;
+}
+
+}  // namespace dom

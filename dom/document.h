@@ -47,6 +47,9 @@ class Document final : public Node {
   NodePtr createTextNode(std::string_view text);
   NodePtr createAttribute(std::string_view name);
   NodePtr createComment(std::string_view text);
+  NodePtr createCDATASection(std::string_view text);
+  NodePtr createProcessingInstruction(std::string_view target, std::string_view data);
+  NodePtr createDocumentFragment();
 
   // Every element of the tree whose qualified name is `name` (exact case),
   // in document order, as a snapshot.
@@ -67,6 +70,13 @@ class Document final : public Node {
   explicit Document(Private);
 
  private:
+  friend class Node;
+
+  bool parse(std::string_view bytes, const char* url, bool is_text);
+  void clear_content();
+  NodePtr make_node(int type, std::string name, std::string_view value = {});
+  DocumentPtr clone_document(bool deep) const;
+
   ParseError parse_error_;
   std::string xml_version_;        // "" when the text had no declaration
   std::string declared_encoding_;

@@ -1,1 +1,204 @@
-// implementation pending
+#include "dom/node.h"
+
+#include <utility>
+
+#include "dom/document.h"
+#include "dom/node_access.h"
+#include "dom/serializer.h"
+#include "dom/xpath_mirror.h"
+
+namespace dom {
+
+namespace {
+
+class PlainNode final : public Node {
+ public:
+  PlainNode(int type, std::string name, std::weak_ptr<Document> owner)
+      : Node(type, std::move(name), std::move(owner)) {}
+};
+
+class DocumentTypeNode final : public Node {
+ public:
+  DocumentTypeNode(std::string name, std::string markup, std::weak_ptr<Document> owner)
+      : Node(NODE_DOCUMENT_TYPE, std::move(name), std::move(owner)), markup(std::move(markup)) {}
+  std::string markup;
+};
+
+bool holds_content(int type) {
+  return type == NODE_ELEMENT || type == NODE_DOCUMENT || type == NODE_DOCUMENT_FRAGMENT;
+}
+
+bool has_value(int type) {
+  return type == NODE_ATTRIBUTE || type == NODE_TEXT || type == NODE_CDATA_SECTION ||
+         type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION;
+}
+
+bool has_qualified_name(int type) {
+  return type == NODE_ELEMENT || type == NODE_ATTRIBUTE;
+}
+
+}  // namespace
+
+NodePtr NodeAccess::make(int type, std::string name, std::weak_ptr<Document> owner) {
+  return std::make_shared<PlainNode>(type, std::move(name), std::move(owner));
+}
+
+NodePtr NodeAccess::make_document_type(std::string name, std::string markup, std::weak_ptr<Document> owner) {
+  return std::make_shared<DocumentTypeNode>(std::move(name), std::move(markup), std::move(owner));
+}
+
+const std::string& NodeAccess::document_type_markup(const Node& node) {
+  static const std::string none;
+  if (node.nodeType() != NODE_DOCUMENT_TYPE) return none;
+  return static_cast<const DocumentTypeNode&>(node).markup;
+}
+
+Node::Node(int type, std::string name, std::weak_ptr<Document> owner)
+    : type_(type), name_(std::move(name)), owner_(std::move(owner)) {}
+
+// A long chain of nodes would otherwise be torn down by one nested destructor
+// call per level. Children that nobody else holds are taken over here and
+// released one by one, so the stack stays flat at any depth.
+Node::~Node() {
+  for (const auto& attribute : attributes_) {
+    if (attribute->owner_element_ == this) attribute->owner_element_ = nullptr;
+  }
+  if (children_.empty()) return;
+  std::vector<NodePtr> pending = std::move(children_);
+  while (!pending.empty()) {
+    NodePtr node = std::move(pending.back());
+    pending.pop_back();
+    if (node.use_count() == 1) {
+      for (auto& child : node->children_) pending.push_back(std::move(child));
+      node->children_.clear();
+    }
+  }
+}
+
+std::string Node::nodeTypeString() const {
+  switch (type_) {
+    case NODE_ELEMENT: return "element";
+    case NODE_ATTRIBUTE: return "attribute";
+    case NODE_TEXT: return "text";
+    case NODE_CDATA_SECTION: return "cdatasection";
+    case NODE_ENTITY_REFERENCE: return "entityreference";
+    case NODE_ENTITY: return "entity";
+    case NODE_PROCESSING_INSTRUCTION: return "processinginstruction";
+    case NODE_COMMENT: return "comment";
+    case NODE_DOCUMENT: return "document";
+    case NODE_DOCUMENT_TYPE: return "documenttype";
+    case NODE_DOCUMENT_FRAGMENT: return "documentfragment";
+    case NODE_NOTATION: return "notation";
+    default: return "invalid";
+  }
+}
+
+std::string Node::baseName() const {
+  if (!has_qualified_name(type_)) return name_.starts_with('#') ? std::string() : name_;
+  auto colon = name_.find(':');
+  return colon == std::string::npos ? name_ : name_.substr(colon + 1);
+}
+
+std::string Node::prefix() const {
+  if (!has_qualified_name(type_)) return {};
+  auto colon = name_.find(':');
+  return colon == std::string::npos ? std::string() : name_.substr(0, colon);
+}
+
+void Node::setNodeValue(std::string_view value) {
+  if (!has_value(type_)) throw DomError("a node of type " + nodeTypeString() + " has no value to set");
+  value_.assign(value);
+}
+
+DocumentPtr Node::ownerDocument() const {
+  return owner_.lock();
+}
+
+std::string Node::text() const {
+  if (!holds_content(type_)) return value_;
+  std::string joined;
+  std::vector<const Node*> pending{this};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    if (node->type_ == NODE_TEXT || node->type_ == NODE_CDATA_SECTION) {
+      joined += node->value_;
+    } else if (holds_content(node->type_)) {
+      for (auto child = node->children_.rbegin(); child != node->children_.rend(); ++child) {
+        pending.push_back(child->get());
+      }
+    }
+  }
+  return joined;
+}
+
+void Node::setText(std::string_view text) {
+  if (!holds_content(type_)) {
+    setNodeValue(text);
+    return;
+  }
+  for (const auto& child : children_) child->parent_.reset();
+  children_.clear();
+  if (text.empty()) return;
+  std::weak_ptr<Document> owner =
+      type_ == NODE_DOCUMENT ? std::static_pointer_cast<Document>(shared_from_this()) : owner_.lock();
+  auto node = NodeAccess::make(NODE_TEXT, "#text", std::move(owner));
+  node->value_.assign(text);
+  NodeAccess::append_child(*this, std::move(node));
+}
+
+std::string Node::xml() const {
+  std::string markup;
+  append_markup(*this, markup);
+  return markup;
+}
+
+NodePtr Node::cloneNode(bool deep) const {
+  if (type_ == NODE_DOCUMENT) return static_cast<const Document&>(*this).clone_document(deep);
+
+  auto copy_of = [](const Node& source) {
+    NodePtr copy = source.type_ == NODE_DOCUMENT_TYPE
+                       ? NodeAccess::make_document_type(source.name_, NodeAccess::document_type_markup(source),
+                                                        source.owner_)
+                       : NodeAccess::make(source.type_, source.name_, source.owner_);
+    copy->namespace_uri_ = source.namespace_uri_;
+    copy->value_ = source.value_;
+    copy->source_line_ = source.source_line_;
+    for (const auto& attribute : source.attributes_) {
+      auto attribute_copy = NodeAccess::make(NODE_ATTRIBUTE, attribute->name_, attribute->owner_);
+      attribute_copy->namespace_uri_ = attribute->namespace_uri_;
+      attribute_copy->value_ = attribute->value_;
+      attribute_copy->source_line_ = attribute->source_line_;
+      NodeAccess::append_attribute(*copy, std::move(attribute_copy));
+    }
+    return copy;
+  };
+
+  NodePtr root = copy_of(*this);
+  if (!deep) return root;
+  std::vector<std::pair<const Node*, Node*>> pending{{this, root.get()}};
+  while (!pending.empty()) {
+    auto [source, target] = pending.back();
+    pending.pop_back();
+    for (const auto& child : source->children_) {
+      NodePtr copy = copy_of(*child);
+      if (!child->children_.empty()) pending.emplace_back(child.get(), copy.get());
+      NodeAccess::append_child(*target, std::move(copy));
+    }
+  }
+  return root;
+}
+
+NodePtr Node::selectSingleNode(std::string_view pattern) {
+  return select_first(*this, pattern);
+}
+
+std::size_t ChildList::length() const {
+  return parent_->children_.size();
+}
+
+NodePtr ChildList::item(std::size_t index) const {
+  return index < parent_->children_.size() ? parent_->children_[index] : nullptr;
+}
+
+}  // namespace dom

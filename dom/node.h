@@ -183,6 +183,9 @@ class Node : public std::enable_shared_from_this<Node> {
   std::vector<NodePtr> attributes_;
   std::weak_ptr<Node> parent_;
   std::weak_ptr<Document> owner_;
+  // For an attribute: the element whose map holds it. The element clears it
+  // when it lets the attribute go or dies, so it never dangles.
+  Node* owner_element_ = nullptr;
   int source_line_ = 0;
 };
 

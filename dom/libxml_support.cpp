@@ -1,0 +1,84 @@
+#include "dom/libxml_support.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include <libxml/encoding.h>
+
+namespace dom {
+
+namespace {
+
+// libxml2 does not hand the generic handler the context it was given in
+// every case, so the handlers find the capture of their thread here. It is
+// set only while a capture is alive.
+thread_local LibxmlErrorCapture* active_capture = nullptr;
+
+std::string trimmed(const char* text) {
+  std::string s = text ? text : "";
+  auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void prepare_libxml() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    for (const char* alias : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "MS932"}) {
+      xmlAddEncodingAlias("CP932", alias);
+    }
+  });
+}
+
+LibxmlErrorCapture::LibxmlErrorCapture()
+    : previous_structured_context_(xmlStructuredErrorContext),
+      previous_structured_(xmlStructuredError),
+      previous_generic_context_(xmlGenericErrorContext),
+      previous_generic_(xmlGenericError),
+      enclosing_(active_capture) {
+  active_capture = this;
+  xmlSetStructuredErrorFunc(this, &LibxmlErrorCapture::on_structured);
+  xmlSetGenericErrorFunc(this, &LibxmlErrorCapture::on_generic);
+}
+
+LibxmlErrorCapture::~LibxmlErrorCapture() {
+  xmlSetStructuredErrorFunc(previous_structured_context_, previous_structured_);
+  xmlSetGenericErrorFunc(previous_generic_context_, previous_generic_);
+  active_capture = enclosing_;
+}
+
+std::optional<LibxmlComplaint> LibxmlErrorCapture::first() const {
+  if (first_fatal_) return first_fatal_;
+  if (first_error_) return first_error_;
+  if (first_warning_) return first_warning_;
+  if (!generic_.empty()) return LibxmlComplaint{1, trimmed(generic_.c_str()), 0, 0};
+  return std::nullopt;
+}
+
+void LibxmlErrorCapture::on_structured(void*, xmlErrorPtr error) {
+  LibxmlErrorCapture* capture = active_capture;
+  if (!capture || !error) return;
+  auto& slot = error->level == XML_ERR_FATAL   ? capture->first_fatal_
+               : error->level == XML_ERR_ERROR ? capture->first_error_
+                                               : capture->first_warning_;
+  if (slot) return;
+  slot = LibxmlComplaint{error->code, trimmed(error->message), error->line, error->int2};
+}
+
+void LibxmlErrorCapture::on_generic(void*, const char* format, ...) {
+  LibxmlErrorCapture* capture = active_capture;
+  if (!capture || !format || capture->generic_.size() > 4096) return;
+  char buffer[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  capture->generic_ += buffer;
+}
+
+}  // namespace dom

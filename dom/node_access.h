@@ -1,0 +1,46 @@
+#pragma once
+// Inside the document layer only: making nodes and reaching their fields
+// without the checks of the public tree edits (the parser's converter, the
+// serializer and the XPath mirror work on trees they know to be sound).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dom/node.h"
+
+namespace dom {
+
+struct NodeAccess {
+  static NodePtr make(int type, std::string name, std::weak_ptr<Document> owner);
+  // A document type node remembers its declaration as it stood.
+  static NodePtr make_document_type(std::string name, std::string markup, std::weak_ptr<Document> owner);
+  // The declaration of a document type node; "" for any other node.
+  static const std::string& document_type_markup(const Node& node);
+
+  static std::vector<NodePtr>& children(Node& node) { return node.children_; }
+  static const std::vector<NodePtr>& children(const Node& node) { return node.children_; }
+  static std::vector<NodePtr>& attributes(Node& node) { return node.attributes_; }
+  static const std::vector<NodePtr>& attributes(const Node& node) { return node.attributes_; }
+  static std::string& value(Node& node) { return node.value_; }
+  static std::string& namespace_uri(Node& node) { return node.namespace_uri_; }
+  static void set_line(Node& node, int line) { node.source_line_ = line; }
+  static const std::weak_ptr<Document>& owner(const Node& node) { return node.owner_; }
+  static Node* owner_element(const Node& node) { return node.owner_element_; }
+  static Node* parent(const Node& node) { return node.parent_.lock().get(); }
+
+  // Appends without any check: `parent` takes children and `child` stands in
+  // no tree.
+  static void append_child(Node& parent, NodePtr child) {
+    child->parent_ = parent.weak_from_this();
+    parent.children_.push_back(std::move(child));
+  }
+  // Appends an attribute that belongs to no element, without any check.
+  static void append_attribute(Node& element, NodePtr attribute) {
+    attribute->owner_element_ = &element;
+    element.attributes_.push_back(std::move(attribute));
+  }
+};
+
+}  // namespace dom

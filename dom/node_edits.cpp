@@ -1,0 +1,169 @@
+// The tree edits of Node and the attribute map: every check is made before
+// the first change, so a refused edit leaves both trees as they were.
+
+#include <algorithm>
+
+#include "dom/node.h"
+#include "dom/node_access.h"
+
+namespace dom {
+
+namespace {
+
+bool takes_children(int type) {
+  return type == NODE_ELEMENT || type == NODE_DOCUMENT || type == NODE_DOCUMENT_FRAGMENT;
+}
+
+std::size_t index_of(const std::vector<NodePtr>& nodes, const Node* node) {
+  auto found = std::find_if(nodes.begin(), nodes.end(), [node](const NodePtr& n) { return n.get() == node; });
+  return static_cast<std::size_t>(found - nodes.begin());
+}
+
+bool is_child_of(const Node& node, const Node& parent) {
+  return NodeAccess::parent(node) == &parent && node.nodeType() != NODE_ATTRIBUTE;
+}
+
+// Takes `node` out of the tree it stands in, if any.
+void detach(const NodePtr& node) {
+  NodePtr parent = node->parentNode();
+  if (!parent) return;
+  auto& siblings = NodeAccess::children(*parent);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index_of(siblings, node.get())));
+}
+
+// Refuses what would break the tree if `child` went under `parent`;
+// `leaving` is a child of `parent` that the edit takes out (or none).
+void check_insertion(const Node& parent, const Node& child, const Node* leaving) {
+  if (child.nodeType() == NODE_ATTRIBUTE || child.nodeType() == NODE_DOCUMENT) {
+    throw DomError("a node of type " + child.nodeTypeString() + " cannot be inserted as a child");
+  }
+  if (!takes_children(parent.nodeType())) {
+    throw DomError("a node of type " + parent.nodeTypeString() + " takes no children");
+  }
+  // A node without children can be an ancestor of nothing but itself.
+  const Node* ancestor = &parent;
+  while (ancestor && ancestor != &child) ancestor = child.hasChildNodes() ? NodeAccess::parent(*ancestor) : nullptr;
+  if (ancestor) throw DomError("a node cannot be inserted into itself or one of its descendants");
+  if (parent.nodeType() != NODE_DOCUMENT) return;
+
+  auto is_element = [](const NodePtr& n) { return n->nodeType() == NODE_ELEMENT; };
+  std::size_t arriving = child.nodeType() == NODE_ELEMENT ? 1 : 0;
+  if (child.nodeType() == NODE_DOCUMENT_FRAGMENT) {
+    const auto& incoming = NodeAccess::children(child);
+    arriving = static_cast<std::size_t>(std::count_if(incoming.begin(), incoming.end(), is_element));
+  }
+  if (arriving == 0) return;
+  const auto& present = NodeAccess::children(parent);
+  auto staying = std::count_if(present.begin(), present.end(), [&](const NodePtr& n) {
+    return is_element(n) && n.get() != &child && n.get() != leaving;
+  });
+  if (arriving + static_cast<std::size_t>(staying) > 1) throw DomError("a Document holds only one element");
+}
+
+// Takes the nodes that an insertion of `child` brings: a fragment's children
+// (the fragment is left empty) or the node itself, out of its old place.
+std::vector<NodePtr> take_arriving(const NodePtr& child) {
+  if (child->nodeType() != NODE_DOCUMENT_FRAGMENT) {
+    detach(child);
+    return {child};
+  }
+  std::vector<NodePtr> arriving = std::move(NodeAccess::children(*child));
+  NodeAccess::children(*child).clear();
+  return arriving;
+}
+
+}  // namespace
+
+NodePtr Node::appendChild(const NodePtr& child) {
+  return insertBefore(child, nullptr);
+}
+
+NodePtr Node::insertBefore(const NodePtr& child, const NodePtr& reference) {
+  if (!child) throw DomError("no node given to insert");
+  if (reference && !is_child_of(*reference, *this)) {
+    throw DomError("the reference node is not a child of this node");
+  }
+  if (child == reference) return child;
+  check_insertion(*this, *child, nullptr);
+  auto arriving = take_arriving(child);
+  std::size_t index = reference ? index_of(children_, reference.get()) : children_.size();
+  for (const auto& node : arriving) node->parent_ = weak_from_this();
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), arriving.begin(), arriving.end());
+  return child;
+}
+
+NodePtr Node::replaceChild(const NodePtr& child, const NodePtr& old) {
+  if (!child) throw DomError("no node given to insert");
+  if (!old) throw DomError("no node given to replace");
+  if (!is_child_of(*old, *this)) throw DomError("the node to replace is not a child of this node");
+  if (child == old) return old;
+  check_insertion(*this, *child, old.get());
+  auto arriving = take_arriving(child);
+  std::size_t index = index_of(children_, old.get());
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  old->parent_.reset();
+  for (const auto& node : arriving) node->parent_ = weak_from_this();
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), arriving.begin(), arriving.end());
+  return old;
+}
+
+NodePtr Node::removeChild(const NodePtr& old) {
+  if (!old) throw DomError("no node given to remove");
+  if (!is_child_of(*old, *this)) throw DomError("the node to remove is not a child of this node");
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index_of(children_, old.get())));
+  old->parent_.reset();
+  return old;
+}
+
+namespace {
+
+const std::vector<NodePtr>& attributes_of(const Node& owner) {
+  if (owner.nodeType() != NODE_ELEMENT) {
+    throw DomError("no attribute map: a node of type " + owner.nodeTypeString() + " has no attributes");
+  }
+  return NodeAccess::attributes(owner);
+}
+
+}  // namespace
+
+std::size_t AttributeMap::length() const {
+  return attributes_of(*owner_).size();
+}
+
+NodePtr AttributeMap::item(std::size_t index) const {
+  const auto& attributes = attributes_of(*owner_);
+  return index < attributes.size() ? attributes[index] : nullptr;
+}
+
+NodePtr AttributeMap::getNamedItem(std::string_view name) const {
+  for (const auto& attribute : attributes_of(*owner_)) {
+    if (attribute->nodeName() == name) return attribute;
+  }
+  return nullptr;
+}
+
+NodePtr AttributeMap::setNamedItem(const NodePtr& attribute) {
+  attributes_of(*owner_);
+  if (!attribute) throw DomError("no attribute given to set");
+  if (attribute->nodeType() != NODE_ATTRIBUTE) {
+    throw DomError("a node of type " + attribute->nodeTypeString() + " cannot go into an attribute map");
+  }
+  if (attribute->owner_element_ == owner_) return attribute;
+  if (attribute->owner_element_) {
+    throw DomError("the attribute \"" + attribute->nodeName() + "\" already belongs to another element");
+  }
+  auto& attributes = owner_->attributes_;
+  attribute->owner_element_ = owner_;
+  for (auto& present : attributes) {
+    if (present->nodeName() == attribute->nodeName()) {
+      NodePtr replaced = std::move(present);
+      present = attribute;
+      replaced->owner_element_ = nullptr;
+      return replaced;
+    }
+  }
+  attributes.push_back(attribute);
+  return nullptr;
+}
+
+}  // namespace dom

@@ -1,0 +1,145 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dom/document.h"
+#include "dom_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dom_testing::parsed;
+using dom_testing::round_trip;
+
+struct WhiteSpaceCase {
+  const char* text;
+  const char* markup;
+};
+
+class WhiteSpace : public testing::TestWithParam<WhiteSpaceCase> {};
+
+TEST_P(WhiteSpace, AloneBetweenMarkupIsDroppedOtherwiseKept) {
+  EXPECT_EQ(round_trip(GetParam().text), GetParam().markup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhiteSpace,
+    testing::Values(
+        WhiteSpaceCase{"<r>\n  <e>\n    <title>t</title>\n  </e>\n  <e/>\n</r>", "<r><e><title>t</title></e><e></e></r>"},
+        WhiteSpaceCase{"<r><a>  two  words \n</a></r>", "<r><a>  two  words \n</a></r>"},
+        WhiteSpaceCase{"<r> <!--c--> <?p d?>\t</r>", "<r><!--c--><?p d?></r>"},
+        WhiteSpaceCase{"<r><![CDATA[ ]]></r>", "<r><![CDATA[ ]]></r>"},
+        WhiteSpaceCase{"<r xml:space=\"preserve\">\n<a> </a></r>", "<r xml:space=\"preserve\">\n<a> </a></r>"},
+        WhiteSpaceCase{"<r xml:space=\"preserve\"><a xml:space=\"default\"> <b/> </a><c> </c></r>",
+                       "<r xml:space=\"preserve\"><a xml:space=\"default\"><b></b></a><c> </c></r>"}));
+
+TEST(Load, EveryChildOfAnEntryListRootIsAnEntryWithItsTitleFirst) {
+  auto doc = parsed("<list>\n  <entry>\n    <title>open</title>\n    <file>io</file>\n  </entry>\n"
+                    "  <entry>\n    <title>close</title>\n  </entry>\n</list>\n");
+  auto root = doc->documentElement();
+  ASSERT_EQ(root->childNodes().length(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(root->childNodes().item(i)->childNodes().item(0)->nodeName(), "title");
+  }
+  EXPECT_EQ(root->childNodes().item(1)->childNodes().item(0)->text(), "close");
+}
+
+struct MalformedCase {
+  const char* text;
+  int line;
+  int linepos;
+  const char* reason_part;
+};
+
+class Malformed : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(Malformed, ReportsTheFirstComplaintAndLeavesTheDocumentEmpty) {
+  auto doc = parsed("<old>kept until the next load</old>");
+  EXPECT_FALSE(doc->loadXML(GetParam().text));
+  const auto& error = doc->parseError();
+  EXPECT_NE(error.errorCode, 0);
+  EXPECT_EQ(error.line, GetParam().line);
+  EXPECT_EQ(error.linepos, GetParam().linepos);
+  EXPECT_NE(error.reason.find(GetParam().reason_part), std::string::npos) << error.reason;
+  EXPECT_NE(error.reason.back(), '\n');
+  EXPECT_FALSE(doc->hasChildNodes());
+  EXPECT_EQ(doc->documentElement(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Malformed,
+    testing::Values(MalformedCase{"<a>\n  <b></c>\n", 2, 10, "Opening and ending tag mismatch"},
+                    MalformedCase{"<a>&nbsp;</a>", 1, 10, "Entity 'nbsp' not defined"},
+                    MalformedCase{"<a/>\n<b/>", 2, 1, "Extra content"},
+                    MalformedCase{"", 1, 1, "empty"}));
+
+TEST(Load, AMissingFileIsAParseErrorNamingThePath) {
+  testing_support::TempDir dir;
+  auto doc = dom::Document::create();
+  std::string path = dir.file("nowhere.xml");
+  EXPECT_FALSE(doc->load(path));
+  EXPECT_NE(doc->parseError().errorCode, 0);
+  EXPECT_EQ(doc->parseError().line, 0);
+  EXPECT_NE(doc->parseError().reason.find(path), std::string::npos) << doc->parseError().reason;
+  EXPECT_FALSE(doc->load(dir.dir()));  // a directory reads as no file either
+  EXPECT_NE(doc->parseError().errorCode, 0);
+}
+
+TEST(Load, SuccessClearsTheParseError) {
+  auto doc = dom::Document::create();
+  EXPECT_FALSE(doc->loadXML("<a>"));
+  EXPECT_TRUE(doc->loadXML("<a/>"));
+  EXPECT_EQ(doc->parseError().errorCode, 0);
+  EXPECT_EQ(doc->parseError().reason, "");
+}
+
+TEST(Load, NodesRememberTheirSourceLinePastSixtyFiveThousand) {
+  std::string text = "<r>\n<a k=\"v\"/>\n\n<b>t</b>" + std::string(70000, '\n') + "<c>far</c><d/></r>";
+  auto root = parsed(text)->documentElement();
+  EXPECT_EQ(root->sourceLine(), 1);
+  auto a = root->childNodes().item(0);
+  EXPECT_EQ(a->sourceLine(), 2);
+  EXPECT_EQ(a->attributes().getNamedItem("k")->sourceLine(), 2);
+  EXPECT_EQ(root->childNodes().item(1)->sourceLine(), 4);
+  EXPECT_EQ(root->childNodes().item(1)->childNodes().item(0)->sourceLine(), 4);
+  EXPECT_EQ(root->childNodes().item(2)->sourceLine(), 70004);
+  EXPECT_EQ(root->childNodes().item(3)->sourceLine(), 70004);
+  EXPECT_EQ(parsed("<r/>")->createElement("new")->sourceLine(), 0);
+}
+
+TEST(Load, NamespacesKeepPrefixesUrisAndTheirDeclarations) {
+  const char* text = "<x:r xmlns:x=\"urn:x\" xmlns=\"urn:d\" x:a=\"1\" b=\"2\"><c/><x:c/></x:r>";
+  auto root = parsed(text)->documentElement();
+  EXPECT_EQ(root->nodeName(), "x:r");
+  EXPECT_EQ(root->prefix(), "x");
+  EXPECT_EQ(root->baseName(), "r");
+  EXPECT_EQ(root->namespaceURI(), "urn:x");
+  auto attributes = root->attributes();
+  ASSERT_EQ(attributes.length(), 4u);
+  EXPECT_EQ(attributes.item(0)->nodeName(), "xmlns:x");
+  EXPECT_EQ(attributes.item(1)->nodeName(), "xmlns");
+  EXPECT_EQ(attributes.item(2)->namespaceURI(), "urn:x");
+  EXPECT_EQ(attributes.item(3)->namespaceURI(), "");
+  EXPECT_EQ(root->childNodes().item(0)->namespaceURI(), "urn:d");
+  EXPECT_EQ(root->childNodes().item(1)->baseName(), "c");
+  EXPECT_EQ(root->xml(), "<x:r xmlns:x=\"urn:x\" xmlns=\"urn:d\" x:a=\"1\" b=\"2\"><c></c><x:c></x:c></x:r>");
+}
+
+TEST(Load, TextIgnoresTheEncodingItDeclaresButRemembersIt) {
+  auto doc = parsed("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>完了 ～</r>");
+  EXPECT_EQ(doc->documentElement()->text(), "完了 ～");
+  EXPECT_EQ(doc->declaredEncoding(), "Shift_JIS");
+}
+
+TEST(Load, DocumentTypeIsKeptAndWrittenBackAsItStood) {
+  const char* doctype =
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">";
+  auto doc = parsed(std::string(doctype) + "<!--head--><html/>");
+  ASSERT_EQ(doc->childNodes().length(), 3u);
+  EXPECT_EQ(doc->childNodes().item(0)->nodeType(), dom::NODE_DOCUMENT_TYPE);
+  EXPECT_EQ(doc->childNodes().item(0)->nodeName(), "html");
+  EXPECT_EQ(doc->xml(), std::string(doctype) + "\n<!--head-->\n<html></html>");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dom/document.h"
+#include "dom_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dom_testing::parsed;
+using dom_testing::round_trip;
+
+struct MarkupCase {
+  const char* text;
+  const char* markup;
+};
+
+class Markup : public testing::TestWithParam<MarkupCase> {};
+
+TEST_P(Markup, IsWrittenForBrowsersToRead) {
+  EXPECT_EQ(round_trip(GetParam().text), GetParam().markup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Markup,
+    testing::Values(
+        MarkupCase{"<p>a &amp; b &lt; c &gt; d \"q\" 'a'</p>", "<p>a &amp; b &lt; c &gt; d \"q\" 'a'</p>"},
+        MarkupCase{"<a href=\"x&amp;y&lt;&quot;'&gt;\">t</a>", "<a href=\"x&amp;y&lt;&quot;'>\">t</a>"},
+        MarkupCase{"<p/>", "<p></p>"},
+        MarkupCase{"<head><script src=\"s.js\"/><link rel=\"s\"/></head>",
+                   "<head><script src=\"s.js\"></script><link rel=\"s\"/></head>"},
+        MarkupCase{"<a href=\"x\"/>", "<a href=\"x\"></a>"},
+        MarkupCase{"<r><br/><hr/><img src=\"i\"/><input/><meta/><area/><base/><col/><embed/><param/>"
+                   "<source/><track/><wbr/><BR/></r>",
+                   "<r><br/><hr/><img src=\"i\"/><input/><meta/><area/><base/><col/><embed/><param/>"
+                   "<source/><track/><wbr/><BR/></r>"},
+        MarkupCase{"<r><br>not empty</br><brk/></r>", "<r><br>not empty</br><brk></brk></r>"},
+        MarkupCase{"<r><!-- c --><?pi data?><?bare?><![CDATA[<x> & ]]></r>",
+                   "<r><!-- c --><?pi data?><?bare?><![CDATA[<x> & ]]></r>"}));
+
+TEST(Markup, OfEachKindOfNode) {
+  auto doc = parsed("<r a=\"1 &amp; 2\">x &lt; y</r>");
+  auto root = doc->documentElement();
+  EXPECT_EQ(root->attributes().item(0)->xml(), "a=\"1 &amp; 2\"");
+  EXPECT_EQ(root->childNodes().item(0)->xml(), "x &lt; y");
+  EXPECT_EQ(doc->createCDATASection("a]]>b")->xml(), "<![CDATA[a]]]]><![CDATA[>b]]>");
+  EXPECT_EQ(doc->xml(), "<r a=\"1 &amp; 2\">x &lt; y</r>");
+}
+
+struct SaveCase {
+  const char* text;
+  const char* file;
+};
+
+class Save : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(Save, WritesTheDeclarationTheTextHad) {
+  testing_support::TempDir dir;
+  parsed(GetParam().text)->save(dir.file("out.xml"));
+  EXPECT_EQ(dir.read("out.xml"), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Save,
+    testing::Values(SaveCase{"<r/>", "<r></r>\n"},
+                    SaveCase{"<?xml version=\"1.0\"?><r/>", "<?xml version=\"1.0\"?>\n<r></r>\n"},
+                    SaveCase{"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!--c-->\n<r>é</r>",
+                             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!--c-->\n<r>é</r>\n"}));
+
+TEST(Save, ADocumentWithoutRootElementIsRefusedAndNothingWritten) {
+  testing_support::TempDir dir;
+  auto doc = dom::Document::create();
+  doc->appendChild(doc->createComment("only"));
+  EXPECT_THROW(doc->save(dir.file("out.xml")), dom::DomError);
+  EXPECT_FALSE(dir.exists("out.xml"));
+}
+
+TEST(CodePage932, RoundTripKeepsTheBytesAndEscapesWhatItCannotHold) {
+  // 完了 ～ ① ㈱ as code page 932 writes them.
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+      "<doc t=\"\x87\x40\">\x8a\xae\x97\xb9 \x81\x60 \x87\x40 \x87\x8a</doc>\n";
+  testing_support::TempDir dir;
+  dir.write("in.xml", file);
+  auto doc = dom::Document::create();
+  ASSERT_TRUE(doc->load(dir.file("in.xml"))) << doc->parseError().reason;
+  EXPECT_EQ(doc->declaredEncoding(), "Shift_JIS");
+  auto root = doc->documentElement();
+  EXPECT_EQ(root->text(), "完了 \uFF5E \u2460 \u3231");
+  EXPECT_EQ(root->attributes().getNamedItem("t")->text(), "\u2460");
+
+  doc->save(dir.file("same.xml"));
+  EXPECT_EQ(dir.read("same.xml"), file);
+
+  root->appendChild(doc->createTextNode("é<"));
+  doc->save(dir.file("more.xml"));
+  std::string saved = dir.read("more.xml");
+  EXPECT_NE(saved.find("\x87\x8a&#x"), std::string::npos) << saved;
+  auto again = dom::Document::create();
+  ASSERT_TRUE(again->load(dir.file("more.xml"))) << again->parseError().reason;
+  EXPECT_EQ(again->documentElement()->text(), "完了 \uFF5E \u2460 \u3231é<");
+}
+
+}  // namespace

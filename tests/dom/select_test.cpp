@@ -1,0 +1,91 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dom/document.h"
+#include "dom_test_support.h"
+
+namespace {
+
+using dom_testing::parsed;
+
+struct SelectCase {
+  const char* pattern;
+  const char* markup;  // "" for no node
+};
+
+class SelectFromItem : public testing::TestWithParam<SelectCase> {
+ protected:
+  // The first item, in its tree and as a copy standing in none.
+  void SetUp() override {
+    doc = parsed("<r><item id=\"7\"><title>Apple</title><note>red</note><title>Second</title></item>"
+                 "<item id=\"8\"><title>Pear</title></item></r>");
+    attached = doc->documentElement()->childNodes().item(0);
+    detached = doc->createElement("item");
+    for (std::size_t i = 0; i < attached->childNodes().length(); ++i) {
+      detached->appendChild(attached->childNodes().item(i)->cloneNode(true));
+    }
+  }
+  static std::string markup_of(const dom::NodePtr& node) { return node ? node->xml() : std::string(); }
+
+  dom::DocumentPtr doc;
+  dom::NodePtr attached;
+  dom::NodePtr detached;
+};
+
+TEST_P(SelectFromItem, GivesTheFirstSelectedNodeOrNone) {
+  EXPECT_EQ(markup_of(attached->selectSingleNode(GetParam().pattern)), GetParam().markup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectFromItem,
+                         testing::Values(SelectCase{"title", "<title>Apple</title>"},
+                                         SelectCase{"note", "<note>red</note>"},
+                                         SelectCase{"missing", ""},
+                                         SelectCase{"title[2]", "<title>Second</title>"},
+                                         SelectCase{"title | note", "<title>Apple</title>"},
+                                         SelectCase{"note | title[2]", "<note>red</note>"},
+                                         SelectCase{"../item[2]/title", "<title>Pear</title>"},
+                                         SelectCase{"//title", "<title>Apple</title>"},
+                                         SelectCase{"@id", "id=\"7\""},
+                                         SelectCase{"title/text()", "Apple"},
+                                         SelectCase{"count(*)", ""},
+                                         SelectCase{"string(title)", ""}));
+
+TEST_F(SelectFromItem, WorksOnACopyThatStandsInNoTree) {
+  auto title = detached->selectSingleNode("title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title, detached->childNodes().item(0));
+  EXPECT_EQ(detached->selectSingleNode("note[. = 'red']"), detached->childNodes().item(1));
+  EXPECT_EQ(detached->selectSingleNode("missing"), nullptr);
+  EXPECT_EQ(detached->parentNode(), nullptr);
+}
+
+TEST_F(SelectFromItem, AMalformedPatternRaisesAnErrorNamingIt) {
+  for (const char* pattern : {"title[", "", "///", "title(", "no-such-function()"}) {
+    SCOPED_TRACE(pattern);
+    try {
+      attached->selectSingleNode(pattern);
+      ADD_FAILURE() << "no error";
+    } catch (const dom::DomError& error) {
+      EXPECT_NE(std::string(error.what()).find(std::string("\"") + pattern + "\""), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+TEST(Select, PrefixesDeclaredAboveCanBeUsedAndUnknownOnesAreErrors) {
+  auto doc = parsed("<x:r xmlns:x=\"urn:x\"><x:a>1</x:a><b>2</b></x:r>");
+  auto root = doc->documentElement();
+  EXPECT_EQ(root->selectSingleNode("x:a")->text(), "1");
+  EXPECT_EQ(root->selectSingleNode("b")->text(), "2");
+  EXPECT_THROW(root->selectSingleNode("y:a"), dom::DomError);
+  EXPECT_THROW(parsed("<r/>")->documentElement()->selectSingleNode("x:a"), dom::DomError);
+}
+
+TEST(Select, NamesMatchAsWrittenUnderADefaultNamespace) {
+  auto doc = parsed("<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head></html>");
+  EXPECT_EQ(doc->documentElement()->selectSingleNode("head/title")->text(), "T");
+  EXPECT_EQ(doc->selectSingleNode("/html/head"), doc->documentElement()->childNodes().item(0));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dom/document.h"
+#include "dom_test_support.h"
+
+namespace {
+
+using dom_testing::parsed;
+
+TEST(Text, JoinsCharacterDataOfTheSubtree) {
+  auto doc = parsed("<r>a<b>b<!--no--><?no no?>c</b><![CDATA[d]]></r>");
+  auto root = doc->documentElement();
+  EXPECT_EQ(root->text(), "abcd");
+  EXPECT_EQ(doc->text(), "abcd");
+  EXPECT_EQ(root->childNodes().item(1)->childNodes().item(1)->text(), "no");  // a comment's own text
+}
+
+TEST(Text, SetOnAnElementReplacesItsWholeContent) {
+  auto doc = parsed("<r><b>old</b> tail</r>");
+  auto root = doc->documentElement();
+  auto old = root->childNodes().item(0);
+  root->setText("new & <plain>");
+  ASSERT_EQ(root->childNodes().length(), 1u);
+  EXPECT_EQ(root->childNodes().item(0)->nodeType(), dom::NODE_TEXT);
+  EXPECT_EQ(root->xml(), "<r>new &amp; &lt;plain&gt;</r>");
+  EXPECT_EQ(old->parentNode(), nullptr);
+  root->setText("");
+  EXPECT_FALSE(root->hasChildNodes());
+}
+
+TEST(Text, OfAnAttributeIsItsValue) {
+  auto doc = parsed("<r a=\"v\"/>");
+  auto attribute = doc->documentElement()->attributes().getNamedItem("a");
+  EXPECT_EQ(attribute->text(), "v");
+  attribute->setText("w");
+  EXPECT_EQ(attribute->nodeValue(), "w");
+  EXPECT_EQ(doc->documentElement()->xml(), "<r a=\"w\"></r>");
+  EXPECT_THROW(doc->documentElement()->setNodeValue("x"), dom::DomError);
+}
+
+TEST(CrossDocument, ElementsAndAttributesOfOneDocumentGoIntoAnother) {
+  auto maker = parsed("<m><made k=\"1\">x</made></m>");
+  auto page = parsed("<page><slot/></page>");
+  auto made = maker->documentElement()->childNodes().item(0);
+  auto slot = page->documentElement()->childNodes().item(0);
+
+  slot->appendChild(made);
+  EXPECT_EQ(made->parentNode(), slot);
+  EXPECT_FALSE(maker->documentElement()->hasChildNodes());
+  EXPECT_EQ(made->ownerDocument(), maker);
+
+  auto attribute = maker->createAttribute("href");
+  attribute->setNodeValue("a001.html");
+  EXPECT_EQ(slot->attributes().setNamedItem(attribute), nullptr);
+  auto replacement = maker->createAttribute("href");
+  replacement->setNodeValue("a002.html");
+  EXPECT_EQ(slot->attributes().setNamedItem(replacement), attribute);
+  EXPECT_EQ(page->documentElement()->xml(), "<page><slot href=\"a002.html\"><made k=\"1\">x</made></slot></page>");
+
+  auto other = page->createElement("other");
+  EXPECT_THROW(other->attributes().setNamedItem(replacement), dom::DomError);
+  EXPECT_NO_THROW(other->attributes().setNamedItem(attribute));  // let go by the replacement
+}
+
+TEST(CrossDocument, ANodeOutlivesItsDocument) {
+  dom::NodePtr kept;
+  {
+    auto doc = parsed("<r><a>x</a></r>");
+    kept = doc->documentElement()->childNodes().item(0);
+  }
+  EXPECT_EQ(kept->parentNode(), nullptr);
+  EXPECT_EQ(kept->ownerDocument(), nullptr);
+  EXPECT_EQ(kept->xml(), "<a>x</a>");
+}
+
+TEST(Edit, InsertReplaceRemoveAndFragments) {
+  auto doc = parsed("<r><a/><c/></r>");
+  auto root = doc->documentElement();
+  auto a = root->childNodes().item(0);
+  auto c = root->childNodes().item(1);
+  root->insertBefore(doc->createElement("b"), c);
+  EXPECT_EQ(root->xml(), "<r><a></a><b></b><c></c></r>");
+  root->insertBefore(c, a);  // moves within the same parent
+  EXPECT_EQ(root->xml(), "<r><c></c><a></a><b></b></r>");
+  EXPECT_EQ(root->replaceChild(doc->createElement("z"), a), a);
+  EXPECT_EQ(a->parentNode(), nullptr);
+  EXPECT_EQ(root->removeChild(c), c);
+  EXPECT_EQ(root->xml(), "<r><z></z><b></b></r>");
+
+  auto fragment = doc->createDocumentFragment();
+  fragment->appendChild(doc->createElement("f1"));
+  fragment->appendChild(doc->createTextNode("t"));
+  root->insertBefore(fragment, root->childNodes().item(1));
+  EXPECT_EQ(root->xml(), "<r><z></z><f1></f1>t<b></b></r>");
+  EXPECT_FALSE(fragment->hasChildNodes());
+  EXPECT_EQ(root->childNodes().item(1)->parentNode(), root);
+}
+
+TEST(Edit, RefusedEditsRaiseAndChangeNothing) {
+  auto doc = parsed("<r><a><b/></a>text</r>");
+  auto root = doc->documentElement();
+  auto a = root->childNodes().item(0);
+  auto b = a->childNodes().item(0);
+  auto text = root->childNodes().item(1);
+  auto stranger = doc->createElement("s");
+  auto two_elements = doc->createDocumentFragment();
+  two_elements->appendChild(doc->createElement("x"));
+  two_elements->appendChild(doc->createElement("y"));
+
+  const std::pair<const char*, std::function<void()>> refused[] = {
+      {"no node", [&] { root->appendChild(nullptr); }},
+      {"attribute as child", [&] { root->appendChild(doc->createAttribute("k")); }},
+      {"document as child", [&] { root->appendChild(dom::Document::create()); }},
+      {"child under text", [&] { text->appendChild(stranger); }},
+      {"into itself", [&] { a->appendChild(a); }},
+      {"into its descendant", [&] { b->appendChild(a); }},
+      {"reference elsewhere", [&] { root->insertBefore(stranger, b); }},
+      {"replace a non-child", [&] { root->replaceChild(stranger, b); }},
+      {"remove a non-child", [&] { root->removeChild(b); }},
+      {"second root element", [&] { doc->appendChild(stranger); }},
+      {"two roots in a fragment", [&] { doc->replaceChild(two_elements, root); }},
+      {"attribute map of text", [&] { text->attributes().length(); }},
+      {"attribute map of a document", [&] { doc->attributes().getNamedItem("x"); }},
+      {"element as attribute", [&] { root->attributes().setNamedItem(stranger); }},
+  };
+  std::string before = doc->xml();
+  for (const auto& [name, edit] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(edit(), dom::DomError);
+    EXPECT_EQ(doc->xml(), before);
+  }
+  EXPECT_EQ(two_elements->childNodes().length(), 2u);
+}
+
+TEST(Edit, TheDocumentElementCanBeReplaced) {
+  auto doc = parsed("<!--c--><old/>");
+  auto element = doc->createElement("new");
+  doc->setDocumentElement(element);
+  EXPECT_EQ(doc->documentElement(), element);
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<new></new>");
+  auto empty = dom::Document::create();
+  empty->setDocumentElement(doc->documentElement()->cloneNode(true));
+  EXPECT_EQ(empty->xml(), "<new></new>");
+}
+
+TEST(ElementsByTagName, ASnapshotInDocumentOrderByExactQualifiedName) {
+  auto doc = parsed("<r xmlns:p=\"urn:p\"><m i=\"1\"/><x><m i=\"2\"><m i=\"3\"/></m></x><M/><p:m/><m i=\"4\"/></r>");
+  auto markers = doc->getElementsByTagName("m");
+  ASSERT_EQ(markers.length(), 4u);
+  EXPECT_EQ(doc->getElementsByTagName("p:m").length(), 1u);
+  EXPECT_EQ(doc->getElementsByTagName("M").length(), 1u);
+
+  // Each marker is replaced by a copy of itself and removed, as a template
+  // pass does: the list still holds exactly the markers it started with.
+  std::string order;
+  for (std::size_t i = 0; i < markers.length(); ++i) {
+    auto marker = markers.item(i);
+    order += marker->attributes().getNamedItem("i")->text();
+    auto parent = marker->parentNode();
+    ASSERT_NE(parent, nullptr);
+    parent->insertBefore(marker->cloneNode(true), marker);
+    parent->removeChild(marker);
+  }
+  EXPECT_EQ(order, "1234");
+  EXPECT_EQ(markers.item(4), nullptr);
+  auto now = doc->getElementsByTagName("m");
+  ASSERT_EQ(now.length(), 4u);
+  for (const auto& marker : now) EXPECT_EQ(std::count(markers.begin(), markers.end(), marker), 0);
+}
+
+TEST(Clone, KeepsOwnerLineAndAttributesApart) {
+  auto doc = parsed("<r>\n<a k=\"1\"><b>t</b></a></r>");
+  auto a = doc->documentElement()->childNodes().item(0);
+  auto deep = a->cloneNode(true);
+  EXPECT_EQ(deep->xml(), a->xml());
+  EXPECT_EQ(deep->ownerDocument(), doc);
+  EXPECT_EQ(deep->sourceLine(), 2);
+  EXPECT_EQ(deep->parentNode(), nullptr);
+  deep->attributes().getNamedItem("k")->setNodeValue("2");
+  EXPECT_EQ(a->attributes().getNamedItem("k")->text(), "1");
+
+  auto shallow = a->cloneNode(false);
+  EXPECT_EQ(shallow->xml(), "<a k=\"1\"></a>");
+
+  auto whole = doc->cloneNode(true);
+  EXPECT_EQ(whole->xml(), doc->xml());
+  EXPECT_NE(whole->childNodes().item(0), doc->childNodes().item(0));
+}
+
+TEST(Depth, TenThousandLevelsBuiltThroughTheInterface) {
+  constexpr int depth = 10000;
+  auto doc = dom::Document::create();
+  auto node = doc->createElement("d");
+  doc->appendChild(node);
+  for (int i = 1; i < depth; ++i) node = node->appendChild(doc->createElement("d"));
+  node->appendChild(doc->createTextNode("bottom"));
+
+  std::string markup = doc->xml();
+  EXPECT_EQ(markup.size(), depth * 7 + 6);
+  EXPECT_EQ(doc->documentElement()->text(), "bottom");
+  EXPECT_EQ(doc->getElementsByTagName("d").length(), static_cast<std::size_t>(depth));
+  auto copy = doc->documentElement()->cloneNode(true);
+  EXPECT_EQ(copy->xml(), markup);
+  ASSERT_NE(node->selectSingleNode("/d"), nullptr);
+
+  copy.reset();
+  doc.reset();  // torn down without deep recursion
+  EXPECT_EQ(node->parentNode(), nullptr);
+  EXPECT_EQ(node->xml(), "<d>bottom</d>");
+}
+
+}  // namespace
