@@ -1,1 +1,127 @@
-// pending
+#include "app/form2.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "app/directory_list_box.h"
+#include "app/drive_list_box.h"
+#include "app/form1.h"
+#include "app/twips.h"
+
+namespace app {
+namespace {
+
+QLabel* make_label(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(place);
+  return label;
+}
+
+// The wait cursor for as long as a run lasts, whichever way it ends.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+Form2::Form2(generator::Module1& module, platform::MessageService& messages, platform::DebugTrace& trace,
+             QWidget* parent)
+    : QWidget(parent), module_(&module), messages_(&messages), trace_(&trace) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QString::fromUtf8(platform::application_title));
+  resize(twips_size(6450, 3930));
+
+  // Made in focus order; the labels take no focus.
+  Run = new QPushButton(QStringLiteral("実行"), this);
+  Run->setObjectName(QStringLiteral("Run"));
+  Run->setGeometry(twips_rect(1680, 3360, 975, 375));
+
+  Dir1 = new DirectoryListBox(messages, this);
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->setGeometry(twips_rect(120, 960, 2775, 2190));
+
+  Dir2 = new DirectoryListBox(messages, this);
+  Dir2->setObjectName(QStringLiteral("Dir2"));
+  Dir2->setGeometry(twips_rect(3240, 960, 2895, 2190));
+
+  Drive1 = new DriveListBox(this);
+  Drive1->setObjectName(QStringLiteral("Drive1"));
+  Drive1->setGeometry(twips_rect(120, 600, 2775, 300));
+
+  Drive2 = new DriveListBox(this);
+  Drive2->setObjectName(QStringLiteral("Drive2"));
+  Drive2->setGeometry(twips_rect(3240, 600, 2895, 300));
+
+  Label1 = make_label(this, "Label1", QStringLiteral("入力ディレクトリ"), twips_rect(240, 240, 1455, 255));
+  Label2 = make_label(this, "Label2", QStringLiteral("出力ディレクトリ"), twips_rect(3480, 240, 1695, 255));
+  Label3 = make_label(this, "Label3", QString(), twips_rect(3360, 3480, 1575, 255));
+
+  setTabOrder(Run, Dir1);
+  setTabOrder(Dir1, Dir2);
+  setTabOrder(Dir2, Drive1);
+  setTabOrder(Drive1, Drive2);
+  Run->setFocus();
+
+  Dir1->set_path(QDir::currentPath());
+  Dir2->set_path(QDir::currentPath());
+
+  connect(Drive1, &QComboBox::currentIndexChanged, this, &Form2::Drive1_Change);
+  connect(Drive2, &QComboBox::currentIndexChanged, this, &Form2::Drive2_Change);
+  connect(Run, &QPushButton::clicked, this, &Form2::Run_Click);
+
+  auto* bench_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this);
+  connect(bench_shortcut, &QShortcut::activated, this, &Form2::open_test_bench);
+}
+
+Form2::~Form2() = default;
+
+void Form2::Drive1_Change() { open_drive(*Drive1, *Dir1); }
+
+void Form2::Drive2_Change() { open_drive(*Drive2, *Dir2); }
+
+void Form2::Run_Click() {
+  std::optional<generator::ManualReport> report;
+  std::optional<std::string> error;
+  {
+    BusyCursor busy;
+    try {
+      report = module_->run(Dir1->path().toStdString(), Dir2->path().toStdString());
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+  }
+  if (error) messages_->show(*error);
+  // "完了" only when the files are there; a run that wrote nothing says nothing.
+  Label3->setText(report && report->written ? QStringLiteral("完了") : QString());
+}
+
+void Form2::open_drive(const DriveListBox& drive, DirectoryListBox& dir) {
+  try {
+    dir.set_path(drive.start_directory());
+  } catch (const std::exception& error) {
+    messages_->show(error.what());
+  }
+}
+
+void Form2::open_test_bench() {
+  if (!form1_) form1_ = std::make_unique<Form1>(*module_, *messages_, *trace_);
+  form1_->show();
+  form1_->raise();
+  form1_->activateWindow();
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// The generator window: an input and an output directory, each picked with a
+// drive list and a directory list, and the button that runs the generator.
+
+#include <memory>
+
+#include <QWidget>
+
+#include "generator/module1.h"
+#include "platform/debug_trace.h"
+#include "platform/message_service.h"
+
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class DirectoryListBox;
+class DriveListBox;
+class Form1;
+
+class Form2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `module` is the program's one generator module, shared with the test
+  // bench, which writes its dumps to `trace`.
+  Form2(generator::Module1& module, platform::MessageService& messages, platform::DebugTrace& trace,
+        QWidget* parent = nullptr);
+  ~Form2() override;
+
+ private:
+  void Drive1_Change();
+  void Drive2_Change();
+  void Run_Click();
+
+  void open_drive(const DriveListBox& drive, DirectoryListBox& dir);
+  // Ctrl+Shift+T: the test bench window, one for the program's life.
+  void open_test_bench();
+
+  generator::Module1* module_;
+  platform::MessageService* messages_;
+  platform::DebugTrace* trace_;
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  DriveListBox* Drive1;
+  DriveListBox* Drive2;
+  DirectoryListBox* Dir1;
+  DirectoryListBox* Dir2;
+  QPushButton* Run;
+
+  // A window of its own, so the program stays open while either is open.
+  std::unique_ptr<Form1> form1_;
+};
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#include "app/form1.h"
+
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/directory_list_box.h"
+#include "app/form2.h"
+#include "bench/test_bench.h"
+#include "generator/module1.h"
+#include "platform/debug_trace.h"
+#include "platform/message_service.h"
+#include "tests/app/qstring_printer.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bench reads and writes its sample files in the current directory:
+// each test runs in a fresh one.
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::current_path(samples.path()); }
+  void TearDown() override { fs::current_path(previous); }
+
+  QPushButton* button(const char* name) {
+    auto* found = form.findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  fs::path previous = fs::current_path();
+  testing_support::TempDir samples;
+  platform::RecordedMessages messages;
+  platform::RecordedTrace trace;
+  generator::Module1 module{messages, trace};
+  app::Form1 form{module, messages, trace};
+};
+
+TEST_F(Form1Test, ButtonsStandAtTheirPlacesInTabOrder) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    QRect place;  // pixels: twips / 15
+  };
+  const Row rows[] = {
+      {"Command1", "Command1", {160, 24, 41, 33}},   {"Command2", "Command2", {120, 80, 41, 25}},
+      {"Command3", "Command3", {224, 80, 33, 25}},   {"loadXML", "loadXML", {24, 144, 57, 33}},
+      {"Process", "Process", {104, 144, 57, 33}},    {"LoadXSL", "loadXSL", {24, 216, 57, 33}},
+      {"applyTest", "apply test", {192, 216, 105, 33}},
+  };
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
+  EXPECT_EQ(form.size(), QSize(312, 361));
+  EXPECT_LT(form.minimumSize().width(), 312);
+  EXPECT_GT(form.maximumSize().width(), 312);
+
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QPushButton* b = button(row.name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), QString::fromLatin1(row.caption));
+    EXPECT_EQ(b->geometry(), row.place);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), button("Command1"));
+}
+
+TEST_F(Form1Test, AnActionsErrorIsShownAndTheWindowGoesOn) {
+  const struct {
+    const char* button;
+    std::string named;  // what the message must name
+  } cases[] = {
+      {"Command1", "doc1sj.xml"},
+      {"loadXML", "doc2sj.xml"},
+      {"applyTest", bench::template_stylesheet_path},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    messages.texts.clear();
+    button(c.button)->click();
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_NE(messages.texts.back().find(c.named), std::string::npos) << messages.texts.back();
+  }
+}
+
+TEST_F(Form1Test, LoadXSLDoesNothing) {
+  button("LoadXSL")->click();
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_TRUE(trace.lines.empty());
+  EXPECT_TRUE(fs::is_empty(samples.path()));
+}
+
+// "Process" works on the generator window's module: the directories of the
+// last run there decide where the bench's entry list is written.
+TEST_F(Form1Test, ProcessUsesTheDirectoriesOfTheGeneratorWindowsLastRun) {
+  testing_support::TempDir in;
+  testing_support::TempDir out;
+  in.write("doc1.xml", "<manual><entry><title>car</title></entry></manual>");
+  in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+  in.write("cont-skel2.xml", "<html><body><mokuji/></body></html>");
+  samples.write("doc2sj.xml", "<manual><entry><title>cons</title></entry><entry><title>list</title></entry></manual>\r\n");
+
+  app::Form2 generator_window(module, messages, trace);
+  generator_window.findChild<app::DirectoryListBox*>("Dir1")->set_path(QString::fromStdString(in.path().string()));
+  generator_window.findChild<app::DirectoryListBox*>("Dir2")->set_path(QString::fromStdString(out.path().string()));
+  generator_window.findChild<QPushButton*>("Run")->click();
+  ASSERT_TRUE(out.exists("a001.html"));
+  ASSERT_FALSE(out.exists("a002.html"));
+
+  button("loadXML")->click();
+  button("Process")->click();
+
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  EXPECT_TRUE(out.exists("a002.html"));
+  EXPECT_NE(out.read("index.html").find("list"), std::string::npos);
+}
+
+}  // namespace
