@@ -40,10 +40,16 @@ void check_insertion(const Node& parent, const Node& child, const Node* leaving)
   if (!takes_children(parent.nodeType())) {
     throw DomError("a node of type " + parent.nodeTypeString() + " takes no children");
   }
-  // A node without children can be an ancestor of nothing but itself.
-  const Node* ancestor = &parent;
-  while (ancestor && ancestor != &child) ancestor = child.hasChildNodes() ? NodeAccess::parent(*ancestor) : nullptr;
-  if (ancestor) throw DomError("a node cannot be inserted into itself or one of its descendants");
+  bool into_itself = &parent == &child;
+  // A node without children can be an ancestor of nothing but itself, which
+  // spares the walk up for the common case of a new node.
+  if (!into_itself && child.hasChildNodes()) {
+    for (const Node* ancestor = NodeAccess::parent(parent); ancestor && !into_itself;
+         ancestor = NodeAccess::parent(*ancestor)) {
+      into_itself = ancestor == &child;
+    }
+  }
+  if (into_itself) throw DomError("a node cannot be inserted into itself or one of its descendants");
   if (parent.nodeType() != NODE_DOCUMENT) return;
 
   auto is_element = [](const NodePtr& n) { return n->nodeType() == NODE_ELEMENT; };

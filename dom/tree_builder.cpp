@@ -1,6 +1,8 @@
 #include "dom/tree_builder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -112,9 +114,10 @@ void TreeBuilder::visit(xmlNode* node, const Cursor& at) {
     case XML_ELEMENT_NODE: open_element(node, at); break;
     case XML_TEXT_NODE: {
       Output& output = outputs_.back();
-      std::string content = as_string(node->content);
-      charge(content.size(), line_of(node, at));
-      if (output.text.empty()) output.text_line = line_of(node, at);
+      const char* content = node->content ? reinterpret_cast<const char*>(node->content) : "";
+      int line = line_of(node, at);
+      charge(std::strlen(content), line);
+      if (output.text.empty()) output.text_line = line;
       output.text += content;
       break;
     }
@@ -174,7 +177,9 @@ void TreeBuilder::expand_reference(xmlNode* node, const Cursor& at) {
   int line = line_of(node, at);
   xmlEntity* entity = xmlGetDocEntity(&source_, node->name);
   if (entity && entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
-    outputs_.back().text += as_string(entity->content);
+    Output& output = outputs_.back();
+    if (output.text.empty()) output.text_line = line;
+    output.text += as_string(entity->content);
     return;
   }
   if (!entity || entity->etype != XML_INTERNAL_GENERAL_ENTITY) {

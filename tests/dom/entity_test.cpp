@@ -23,7 +23,7 @@ TEST_P(InternalEntity, IsExpandedInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InternalEntity,
+    Dom, InternalEntity,
     testing::Values(
         ExpansionCase{"<!DOCTYPE r [<!ENTITY e \"hi <b>&f;</b>\"><!ENTITY f \"F\">]><r>x&e;y&e;</r>",
                       "<r>xhi <b>F</b>yhi <b>F</b></r>"},

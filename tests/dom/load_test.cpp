@@ -23,7 +23,7 @@ TEST_P(WhiteSpace, AloneBetweenMarkupIsDroppedOtherwiseKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WhiteSpace,
+    Dom, WhiteSpace,
     testing::Values(
         WhiteSpaceCase{"<r>\n  <e>\n    <title>t</title>\n  </e>\n  <e/>\n</r>", "<r><e><title>t</title></e><e></e></r>"},
         WhiteSpaceCase{"<r><a>  two  words \n</a></r>", "<r><a>  two  words \n</a></r>"},
@@ -67,7 +67,7 @@ TEST_P(Malformed, ReportsTheFirstComplaintAndLeavesTheDocumentEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Malformed,
+    Dom, Malformed,
     testing::Values(MalformedCase{"<a>\n  <b></c>\n", 2, 10, "Opening and ending tag mismatch"},
                     MalformedCase{"<a>&nbsp;</a>", 1, 10, "Entity 'nbsp' not defined"},
                     MalformedCase{"<a/>\n<b/>", 2, 1, "Extra content"},

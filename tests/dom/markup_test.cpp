@@ -23,7 +23,7 @@ TEST_P(Markup, IsWrittenForBrowsersToRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Markup,
+    Dom, Markup,
     testing::Values(
         MarkupCase{"<p>a &amp; b &lt; c &gt; d \"q\" 'a'</p>", "<p>a &amp; b &lt; c &gt; d \"q\" 'a'</p>"},
         MarkupCase{"<a href=\"x&amp;y&lt;&quot;'&gt;\">t</a>", "<a href=\"x&amp;y&lt;&quot;'>\">t</a>"},
@@ -62,7 +62,7 @@ TEST_P(Save, WritesTheDeclarationTheTextHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Save,
+    Dom, Save,
     testing::Values(SaveCase{"<r/>", "<r></r>\n"},
                     SaveCase{"<?xml version=\"1.0\"?><r/>", "<?xml version=\"1.0\"?>\n<r></r>\n"},
                     SaveCase{"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!--c-->\n<r>é</r>",

@@ -37,7 +37,7 @@ TEST_P(SelectFromItem, GivesTheFirstSelectedNodeOrNone) {
   EXPECT_EQ(markup_of(attached->selectSingleNode(GetParam().pattern)), GetParam().markup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SelectFromItem,
+INSTANTIATE_TEST_SUITE_P(Dom, SelectFromItem,
                          testing::Values(SelectCase{"title", "<title>Apple</title>"},
                                          SelectCase{"note", "<note>red</note>"},
                                          SelectCase{"missing", ""},
