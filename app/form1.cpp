@@ -2,11 +2,34 @@
 
 #include <stdexcept>
 
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QStyle>
 
 #include "app/twips.h"
 
 namespace app {
+namespace {
+
+// Several captions are wider than their buttons at the usual font size; a
+// smaller font keeps them readable, and the tooltip shows the whole caption
+// where even that does not fit.
+bool caption_fits(const QPushButton& button, const QFont& font) {
+  const int margins = 2 * button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+  return QFontMetricsF(font).horizontalAdvance(button.text()) <= button.width() - margins;
+}
+
+void fit_caption(QPushButton& button) {
+  QFont font = button.font();
+  constexpr qreal smallest_point_size = 6;
+  while (font.pointSizeF() > smallest_point_size && !caption_fits(button, font)) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  }
+  button.setFont(font);
+  if (!caption_fits(button, font)) button.setToolTip(button.text());
+}
+
+}  // namespace
 
 Form1::Form1(generator::Module1& module, platform::MessageService& messages, platform::DebugTrace& trace,
              QWidget* parent)
@@ -30,6 +53,7 @@ QPushButton* Form1::add_button(const char* name, const char* caption, const QRec
   auto* button = new QPushButton(QString::fromLatin1(caption), this);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(place);
+  fit_caption(*button);
   if (action != nullptr) {
     connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
   }
