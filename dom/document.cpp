@@ -213,18 +213,9 @@ DocumentPtr Document::clone_document(bool deep) const {
   copy->declared_encoding_ = declared_encoding_;
   copy->standalone_ = standalone_;
   if (!deep) return copy;
+  const std::weak_ptr<Document> owner = copy;
   for (const auto& child : NodeAccess::children(*this)) {
-    NodePtr child_copy = child->cloneNode(true);
-    // The copies belong to the new Document.
-    std::vector<Node*> pending{child_copy.get()};
-    while (!pending.empty()) {
-      Node* node = pending.back();
-      pending.pop_back();
-      node->owner_ = copy;
-      for (const auto& attribute : NodeAccess::attributes(*node)) attribute->owner_ = copy;
-      for (const auto& grandchild : NodeAccess::children(*node)) pending.push_back(grandchild.get());
-    }
-    NodeAccess::append_child(*copy, std::move(child_copy));
+    NodeAccess::append_child(*copy, NodeAccess::clone(*child, true, owner));
   }
   return copy;
 }

@@ -155,35 +155,39 @@ std::string Node::xml() const {
 
 NodePtr Node::cloneNode(bool deep) const {
   if (type_ == NODE_DOCUMENT) return static_cast<const Document&>(*this).clone_document(deep);
+  return NodeAccess::clone(*this, deep, owner_);
+}
 
-  auto copy_of = [](const Node& source) {
+NodePtr NodeAccess::clone(const Node& node, bool deep, const std::weak_ptr<Document>& owner) {
+  auto copy_of = [&owner](const Node& source) {
     NodePtr copy = source.type_ == NODE_DOCUMENT_TYPE
-                       ? NodeAccess::make_document_type(source.name_, NodeAccess::document_type_markup(source),
-                                                        source.owner_)
-                       : NodeAccess::make(source.type_, source.name_, source.owner_);
+                       ? make_document_type(source.name_, document_type_markup(source), owner)
+                       : make(source.type_, source.name_, owner);
     copy->namespace_uri_ = source.namespace_uri_;
     copy->value_ = source.value_;
     copy->source_line_ = source.source_line_;
+    copy->attributes_.reserve(source.attributes_.size());
     for (const auto& attribute : source.attributes_) {
-      auto attribute_copy = NodeAccess::make(NODE_ATTRIBUTE, attribute->name_, attribute->owner_);
+      auto attribute_copy = make(NODE_ATTRIBUTE, attribute->name_, owner);
       attribute_copy->namespace_uri_ = attribute->namespace_uri_;
       attribute_copy->value_ = attribute->value_;
       attribute_copy->source_line_ = attribute->source_line_;
-      NodeAccess::append_attribute(*copy, std::move(attribute_copy));
+      append_attribute(*copy, std::move(attribute_copy));
     }
     return copy;
   };
 
-  NodePtr root = copy_of(*this);
+  NodePtr root = copy_of(node);
   if (!deep) return root;
-  std::vector<std::pair<const Node*, Node*>> pending{{this, root.get()}};
+  std::vector<std::pair<const Node*, Node*>> pending{{&node, root.get()}};
   while (!pending.empty()) {
     auto [source, target] = pending.back();
     pending.pop_back();
+    target->children_.reserve(source->children_.size());
     for (const auto& child : source->children_) {
       NodePtr copy = copy_of(*child);
       if (!child->children_.empty()) pending.emplace_back(child.get(), copy.get());
-      NodeAccess::append_child(*target, std::move(copy));
+      append_child(*target, std::move(copy));
     }
   }
   return root;

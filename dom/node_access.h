@@ -18,6 +18,9 @@ struct NodeAccess {
   static NodePtr make_document_type(std::string name, std::string markup, std::weak_ptr<Document> owner);
   // The declaration of a document type node; "" for any other node.
   static const std::string& document_type_markup(const Node& node);
+  // A copy of `node` (with `deep`, of its whole subtree) whose nodes all
+  // belong to `owner`.
+  static NodePtr clone(const Node& node, bool deep, const std::weak_ptr<Document>& owner);
 
   static std::vector<NodePtr>& children(Node& node) { return node.children_; }
   static const std::vector<NodePtr>& children(const Node& node) { return node.children_; }

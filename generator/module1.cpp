@@ -4,6 +4,7 @@
 
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
+#include "generator/entry_list_error.h"
 #include "platform/directory_path.h"
 #include "platform/text_file.h"
 
@@ -18,7 +19,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   list_doc = dom::Document::create();
   list_doc->async = false;
   const std::string list_path = in_dir + "doc1.xml";
-  if (!list_doc->load(list_path)) throw std::runtime_error("can't open " + list_path);
+  if (!list_doc->load(list_path)) throw EntryListError(list_path, list_doc->parseError());
   return generate_manual(list_doc->documentElement());
 }
 

@@ -5,6 +5,7 @@
 // what the last run left in in_dir, out_dir and list_doc.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,18 @@ class Module1 {
   std::string out_dir;
   // The entry list of the last run; no document until the first run.
   dom::DocumentPtr list_doc;
+  // When set, called while generate_manual writes the entry pages, on the
+  // thread that called it: with the number of pages written so far and the
+  // number of entries. The pages are written on several threads, so counts
+  // may be skipped; the last call has written == total.
+  std::function<void(std::size_t written, std::size_t total)> on_pages_written;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc and calls
   // generate_manual on its root element. Errors nobody handles (the entry
-  // list cannot be opened: "can't open " + path; a file cannot be written;
-  // a malformed entry) are thrown with a text for the user.
+  // list cannot be opened: EntryListError, "can't open " + path; a file
+  // cannot be written; a malformed entry) are thrown with a text for the
+  // user.
   ManualReport run(std::string_view input_dir, std::string_view output_dir);
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one

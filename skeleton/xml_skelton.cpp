@@ -1,5 +1,6 @@
 #include "skeleton/xml_skelton.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/text_file.h"
@@ -18,6 +19,17 @@ bool xml_skelton::load(const std::string& fullpath) {
   if (doc_->load(fullpath)) return true;
   messages_->show(fullpath + "のロードに失敗しました " + std::to_string(doc_->parseError().errorCode));
   return false;
+}
+
+bool xml_skelton::load_copy_of(const xml_skelton& source) {
+  if (!source.getTop()) {
+    doc_ = dom::Document::create();
+    doc_->async = false;
+    return false;
+  }
+  doc_ = std::static_pointer_cast<dom::Document>(source.doc_->cloneNode(true));
+  doc_->async = false;
+  return true;
 }
 
 bool xml_skelton::link_element(dom::NodePtr& rNode) const { return search_element("link", rNode); }
@@ -46,12 +58,14 @@ bool xml_skelton::replace_element(std::string_view name, std::string_view newnam
   return true;
 }
 
-bool xml_skelton::save(const std::string& fullpath) const {
+bool xml_skelton::save(const std::string& fullpath) const { return save(fullpath, platform::Target::unknown); }
+
+bool xml_skelton::save(const std::string& fullpath, platform::Target target) const {
   dom::NodePtr top = getTop();
   // Checked before the file is opened, so an existing page is not replaced
   // by an empty one.
   if (!top) throw dom::DomError(fullpath + " に書き出す文書にルート要素がありません");
-  platform::write_text_lines(fullpath, {top->xml()});
+  platform::write_text_lines(fullpath, {top->xml()}, target);
   return true;
 }
 

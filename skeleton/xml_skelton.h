@@ -10,6 +10,7 @@
 
 #include "dom/document.h"
 #include "platform/message_service.h"
+#include "platform/text_file.h"
 
 namespace skeleton {
 
@@ -26,6 +27,11 @@ class xml_skelton {
   // failure shows "<fullpath>のロードに失敗しました <code>" and returns false;
   // the skeleton then holds the empty new Document.
   bool load(const std::string& fullpath);
+  // Gives the skeleton a new Document that is a deep copy of the one
+  // `source` loaded, as a load of the same file would give it, so that one
+  // parse can serve many pages. False, showing nothing, when `source` holds
+  // no root element.
+  bool load_copy_of(const xml_skelton& source);
 
   bool link_element(dom::NodePtr& rNode) const;
   // True and `rNode` set when exactly one element is named `str`; otherwise
@@ -41,6 +47,8 @@ class xml_skelton {
   // dom::DomError before the file is touched; a write that fails raises
   // platform::FileError.
   bool save(const std::string& fullpath) const;
+  // As save, telling the writer what is known of the file beforehand.
+  bool save(const std::string& fullpath, platform::Target target) const;
   // Appends `sep` (unless empty) and an anchor to the "link" placeholder,
   // which stays in place. An empty `linkto_url` gives an anchor without
   // "href".

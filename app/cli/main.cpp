@@ -4,8 +4,10 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "app/cli/discarding_trace.h"
+#include "generator/entry_list_error.h"
 #include "generator/module1.h"
 #include "platform/message_service.h"
 
@@ -18,6 +20,18 @@ constexpr int exit_usage = 2;
 void print_warning(const generator::UnmatchedReference& reference) {
   std::cerr << "doc1.xml:" << reference.line << ": 関連項目 \"" << reference.text
             << "\" に一致する項目がありません (" << reference.page << ")\n";
+}
+
+// The parser's complaint about the entry list, below the run's own message,
+// as one line: "doc1.xml:LINE:COL: reason", without the place it has none.
+void print_reason(const dom::ParseError& error) {
+  std::string reason = error.reason;
+  for (char& c : reason)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::cerr << "doc1.xml";
+  if (error.line > 0) std::cerr << ':' << error.line;
+  if (error.line > 0 && error.linepos > 0) std::cerr << ':' << error.linepos;
+  std::cerr << ": " << reason << '\n';
 }
 
 }  // namespace
@@ -33,6 +47,10 @@ int main(int argc, char** argv) {
   generator::ManualReport report;
   try {
     report = module.run(argv[1], argv[2]);
+  } catch (const generator::EntryListError& error) {
+    std::cerr << error.what() << '\n';
+    print_reason(error.parse_error());
+    return exit_failed;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return exit_failed;

@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "<list>\n<e><title>open</title>\n<seealso>nope</seealso></e>\n</list>", index_skel, 2, 0,
                 "1 項目のマニュアルを {out} に書き出しました (警告 1 件)\n",
                 "doc1.xml:3: 関連項目 \"nope\" に一致する項目がありません (a001.html)\n"},
-        CliCase{"entry_list_missing", "", index_skel, 2, 1, "", "can't open {in}doc1.xml\n"},
+        CliCase{"entry_list_missing", "", index_skel, 2, 1, "",
+                "can't open {in}doc1.xml\ndoc1.xml: cannot open \"{in}doc1.xml\": No such file or directory\n"},
+        CliCase{"entry_list_malformed", "<list>\n<e><title>open</e>\n</list>", index_skel, 2, 1, "",
+                "can't open {in}doc1.xml\ndoc1.xml:2:19: Opening and ending tag mismatch: title line 2 and e\n"},
         CliCase{"nothing_written", two_entries, "<html><body/></html>", 2, 1, "",
                 "index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました\n"}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });

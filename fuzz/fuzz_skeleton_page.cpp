@@ -1,0 +1,86 @@
+// The bytes are the content skeleton (cont-skel2.xml): a run builds every
+// page from it, then each skeleton operation is applied to it directly.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_workspace.h"
+#include "generator/module1.h"
+#include "platform/debug_trace.h"
+#include "platform/message_service.h"
+#include "skeleton/xml_skelton.h"
+
+namespace {
+
+struct Workspace {
+  Workspace() {
+    in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+    in.write("doc1.xml",
+             "<list>"
+             "<e><title>open</title><arguments>name</arguments><description>Opens &amp; reads.</description>"
+             "<file>a.c</file><seealso>close</seealso><seealso>missing</seealso></e>"
+             "<e><title>close</title><seealso>open</seealso></e>"
+             "<e><name>third</name></e>"
+             "</list>");
+  }
+  testing_support::TempDir in;
+  testing_support::TempDir out;
+};
+
+// Each operation on its own, as a skeleton is used by the page pass; an
+// error one reports does not stop the next.
+template <typename Operation>
+void attempt(Operation operation) {
+  try {
+    operation();
+  } catch (const std::runtime_error&) {
+  }
+}
+
+void drive_skeleton(const Workspace& workspace) {
+  platform::RecordedMessages messages;
+  skeleton::xml_skelton page(messages);
+  const std::string skeleton_path = workspace.in.file("cont-skel2.xml");
+  const bool loaded = page.load(skeleton_path);
+  if (loaded != (page.getTop() != nullptr)) fuzzing::broken("a loaded skeleton without a root, or the reverse");
+
+  for (const char* name : {"mokuji", "rarguments", "rdescription", "rfile", "link", "html"}) {
+    dom::NodePtr found;
+    page.search_element(name, found);
+  }
+  attempt([&] { page.replace_emptag_to_text("mokuji", "title <&>"); });
+  attempt([&] { page.replace_element("rarguments", "pre", "a\nb"); });
+  attempt([&] { page.replace_element("rdescription", "pre", ""); });
+  attempt([&] { page.add_a_link("a001.html", "first", ""); });
+  attempt([&] { page.add_a_link("", "second", " | "); });
+  attempt([&] { page.add_links({"one", "a001.html", "two", ""}); });
+  attempt([&] { page.save(workspace.out.file("direct.html")); });
+
+  // The same skeleton, its link placeholder given an empty list.
+  skeleton::xml_skelton again(messages);
+  if (again.load(skeleton_path)) {
+    attempt([&] { again.add_links({}); });
+    attempt([&] { again.save(workspace.out.file("direct.html")); });
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Workspace workspace;
+  workspace.in.write("cont-skel2.xml", fuzzing::as_text(data, size));
+  fuzzing::empty_directory(workspace.out.path());
+
+  platform::RecordedMessages messages;
+  platform::RecordedTrace trace;
+  generator::Module1 module(messages, trace);
+  try {
+    module.run(workspace.in.dir(), workspace.out.dir());
+  } catch (const std::runtime_error&) {
+  }
+  drive_skeleton(workspace);
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include "generator/page_workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace generator {
+namespace {
+
+// Past four threads the pages wait on their directory more than they gain.
+constexpr unsigned max_page_threads = 4;
+
+class PageQueue {
+ public:
+  PageQueue(std::size_t count, const std::function<void(std::size_t)>& make_page)
+      : count_(count), make_page_(make_page) {}
+
+  // Makes pages until none is left or one failed; true after each page made.
+  bool make_next() {
+    const std::size_t page = next_.fetch_add(1);
+    if (page >= count_ || page > first_failed_.load()) return false;
+    try {
+      make_page_(page);
+    } catch (...) {
+      std::lock_guard lock(failure_mutex_);
+      if (page < first_failed_.load()) {
+        first_failed_.store(page);
+        failure_ = std::current_exception();
+      }
+      return false;
+    }
+    done_.fetch_add(1);
+    return true;
+  }
+  void make_all() {
+    while (make_next()) {
+    }
+  }
+  // Nothing more is begun.
+  void stop() { first_failed_.store(0); next_.store(count_); }
+
+  std::size_t done() const { return done_.load(); }
+  void rethrow_failure() {
+    std::lock_guard lock(failure_mutex_);
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  const std::size_t count_;
+  const std::function<void(std::size_t)>& make_page_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> done_{0};
+  std::atomic<std::size_t> first_failed_{std::numeric_limits<std::size_t>::max()};
+  std::mutex failure_mutex_;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+void make_pages(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& make_page,
+                const std::function<void(std::size_t)>& pages_done) {
+  PageQueue queue(count, make_page);
+  std::size_t reported = 0;
+  {
+    const std::size_t helpers = std::min<std::size_t>(count, std::max(threads, 1u)) - (count > 0 ? 1 : 0);
+    std::vector<std::jthread> workers;
+    workers.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back([&queue] { queue.make_all(); });
+    try {
+      while (queue.make_next()) {
+        reported = queue.done();
+        pages_done(reported);
+      }
+    } catch (...) {
+      // From pages_done: the workers stop before the exception leaves.
+      queue.stop();
+      throw;
+    }
+  }  // the workers are joined here
+  queue.rethrow_failure();
+  if (reported != count) pages_done(count);
+}
+
+unsigned page_threads() { if (const char* t = std::getenv("FT")) return std::atoi(t); return std::clamp(std::thread::hardware_concurrency(), 1u, max_page_threads); }
+
+}  // namespace generator

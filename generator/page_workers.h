@@ -1,0 +1,24 @@
+#pragma once
+// Work of a page pass shared out among threads: most of a page's time is the
+// file system's, and several pages can be with it at once.
+
+#include <cstddef>
+#include <functional>
+
+namespace generator {
+
+// Calls `make_page(i)` once for each i below `count`, on up to `threads`
+// threads, the calling thread among them; the pages are taken in rising
+// order. Once a page has thrown, no page after it is begun; the ones begun finish,
+// and the exception of the lowest page that threw is rethrown, so a failure
+// comes out as a loop in order would have met it, with every page before it
+// made. `pages_done(n)` is called on the calling thread with the number of
+// pages made so far, after each page that thread made and once at the end
+// when all were made (none for no pages).
+void make_pages(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& make_page,
+                const std::function<void(std::size_t)>& pages_done);
+
+// The number of threads a page pass uses on this machine.
+unsigned page_threads();
+
+}  // namespace generator
