@@ -73,15 +73,15 @@ bool Document::load(const std::string& path) {
     parse_error_ = {code_cannot_read, failure, 0, 0};
     return false;
   }
-  return parse(bytes, path.c_str(), false);
+  return parse(bytes, path.c_str(), false, &bytes);
 }
 
 bool Document::loadXML(std::string_view text) {
   clear_content();
-  return parse(text, nullptr, true);
+  return parse(text, nullptr, true, nullptr);
 }
 
-bool Document::parse(std::string_view bytes, const char* url, bool is_text) {
+bool Document::parse(std::string_view bytes, const char* url, bool is_text, std::string* owned_bytes) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     parse_error_ = {code_expansion, "the document is too large to parse", 0, 0};
     return false;
@@ -90,25 +90,41 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text) {
   LibxmlErrorCapture capture;
   ParserContextOwner context(xmlNewParserCtxt());
   if (!context) throw std::bad_alloc();
+  auto build = std::make_unique<TreeBuildingParse>(*context, *this, bytes.size());
   // Text is already text: the encoding it declares says nothing about it.
   int options = parse_options | (is_text ? XML_PARSE_IGNORE_ENC : 0);
   XmlDocOwner parsed(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), url,
                                        is_text ? "UTF-8" : nullptr, options));
+  try {
+    build->rethrow_failure();
+  } catch (...) {
+    clear_content();
+    throw;
+  }
   if (!parsed || !context->wellFormed) {
+    clear_content();
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
                     complaint.column};
     return false;
   }
 
-  if (auto refusal = build_tree(*parsed, *this, bytes.size())) {
+  XmlDeclaration declaration;
+  if (is_text) declaration = read_xml_declaration(bytes);
+  // The text and the parser's own copy of it go before the rest of the tree
+  // is built.
+  std::optional<BuildRefusal> refusal = build->finish(*parsed);
+  build.reset();
+  context.reset();
+  if (owned_bytes) std::string().swap(*owned_bytes);
+
+  if (refusal) {
     clear_content();
     parse_error_ = {code_expansion, refusal->reason, refusal->line, 0};
     return false;
   }
 
   if (is_text) {
-    XmlDeclaration declaration = read_xml_declaration(bytes);
     xml_version_ = declaration.version;
     declared_encoding_ = declaration.encoding;
     standalone_ = declaration.standalone;

@@ -72,7 +72,9 @@ class Document final : public Node {
  private:
   friend class Node;
 
-  bool parse(std::string_view bytes, const char* url, bool is_text);
+  // `owned_bytes`, when given, is the string holding `bytes`; it is emptied
+  // once they are parsed.
+  bool parse(std::string_view bytes, const char* url, bool is_text, std::string* owned_bytes);
   void clear_content();
   NodePtr make_node(int type, std::string name, std::string_view value = {});
   DocumentPtr clone_document(bool deep) const;

@@ -60,9 +60,6 @@ Node::Node(int type, std::string name, std::weak_ptr<Document> owner)
 // call per level. Children that nobody else holds are taken over here and
 // released one by one, so the stack stays flat at any depth.
 Node::~Node() {
-  for (const auto& attribute : attributes_) {
-    if (attribute->owner_element_ == this) attribute->owner_element_ = nullptr;
-  }
   if (children_.empty()) return;
   std::vector<NodePtr> pending = std::move(children_);
   while (!pending.empty()) {
@@ -73,6 +70,16 @@ Node::~Node() {
       node->children_.clear();
     }
   }
+}
+
+const std::string& Node::namespaceURI() const {
+  static const std::string none;
+  return details_ ? details_->namespace_uri : none;
+}
+
+const std::vector<NodePtr>& Node::attribute_nodes() const {
+  static const std::vector<NodePtr> none;
+  return details_ ? details_->attributes : none;
 }
 
 std::string Node::nodeTypeString() const {
@@ -163,13 +170,14 @@ NodePtr NodeAccess::clone(const Node& node, bool deep, const std::weak_ptr<Docum
     NodePtr copy = source.type_ == NODE_DOCUMENT_TYPE
                        ? make_document_type(source.name_, document_type_markup(source), owner)
                        : make(source.type_, source.name_, owner);
-    copy->namespace_uri_ = source.namespace_uri_;
+    if (source.details_ && !source.details_->namespace_uri.empty())
+      copy->details().namespace_uri = source.details_->namespace_uri;
     copy->value_ = source.value_;
     copy->source_line_ = source.source_line_;
-    copy->attributes_.reserve(source.attributes_.size());
-    for (const auto& attribute : source.attributes_) {
+    for (const auto& attribute : source.attribute_nodes()) {
       auto attribute_copy = make(NODE_ATTRIBUTE, attribute->name_, owner);
-      attribute_copy->namespace_uri_ = attribute->namespace_uri_;
+      if (attribute->details_ && !attribute->details_->namespace_uri.empty())
+        attribute_copy->details().namespace_uri = attribute->details_->namespace_uri;
       attribute_copy->value_ = attribute->value_;
       attribute_copy->source_line_ = attribute->source_line_;
       append_attribute(*copy, std::move(attribute_copy));

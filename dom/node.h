@@ -90,9 +90,11 @@ class AttributeMap {
   Node* owner_;
 };
 
+// Every node is made by make_shared as its own type, so its shared pointers
+// destroy it as that type and the destructor need not be virtual; that keeps
+// the many nodes of a long entry list small.
 class Node : public std::enable_shared_from_this<Node> {
  public:
-  virtual ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
@@ -111,7 +113,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // The prefix of the qualified name, or "".
   std::string prefix() const;
   // The namespace the node's prefix stood for where it was parsed, or "".
-  const std::string& namespaceURI() const { return namespace_uri_; }
+  const std::string& namespaceURI() const;
 
   // An attribute's value, the character data of text, CDATA and comments,
   // the data of a processing instruction; "" for the other types.
@@ -121,7 +123,7 @@ class Node : public std::enable_shared_from_this<Node> {
   void setNodeValue(std::string_view value);
 
   // The parent, or no node when detached (an attribute has none either).
-  NodePtr parentNode() const { return parent_.lock(); }
+  NodePtr parentNode() const { return type_ == NODE_ATTRIBUTE ? nullptr : parent_.lock(); }
   // The Document that made the node (no node for a Document itself).
   DocumentPtr ownerDocument() const;
 
@@ -168,6 +170,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
  protected:
   Node(int type, std::string name, std::weak_ptr<Document> owner);
+  ~Node();
 
  private:
   friend class ChildList;
@@ -175,18 +178,28 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Document;
   friend struct NodeAccess;
 
+  // What only some nodes have: an element's attributes, the namespace of a
+  // prefixed name.
+  struct Details {
+    std::string namespace_uri;
+    std::vector<NodePtr> attributes;
+  };
+  Details& details() {
+    if (!details_) details_ = std::make_unique<Details>();
+    return *details_;
+  }
+  const std::vector<NodePtr>& attribute_nodes() const;
+
   int type_;
+  int source_line_ = 0;
   std::string name_;
-  std::string namespace_uri_;
   std::string value_;
   std::vector<NodePtr> children_;
-  std::vector<NodePtr> attributes_;
+  // For a child: its parent. For an attribute: the element whose map holds
+  // it, which lets it go when it drops it.
   std::weak_ptr<Node> parent_;
   std::weak_ptr<Document> owner_;
-  // For an attribute: the element whose map holds it. The element clears it
-  // when it lets the attribute go or dies, so it never dangles.
-  Node* owner_element_ = nullptr;
-  int source_line_ = 0;
+  std::unique_ptr<Details> details_;
 };
 
 }  // namespace dom

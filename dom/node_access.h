@@ -24,14 +24,16 @@ struct NodeAccess {
 
   static std::vector<NodePtr>& children(Node& node) { return node.children_; }
   static const std::vector<NodePtr>& children(const Node& node) { return node.children_; }
-  static std::vector<NodePtr>& attributes(Node& node) { return node.attributes_; }
-  static const std::vector<NodePtr>& attributes(const Node& node) { return node.attributes_; }
+  static const std::vector<NodePtr>& attributes(const Node& node) { return node.attribute_nodes(); }
   static std::string& value(Node& node) { return node.value_; }
-  static std::string& namespace_uri(Node& node) { return node.namespace_uri_; }
+  static std::string& namespace_uri(Node& node) { return node.details().namespace_uri; }
   static void set_line(Node& node, int line) { node.source_line_ = line; }
   static const std::weak_ptr<Document>& owner(const Node& node) { return node.owner_; }
-  static Node* owner_element(const Node& node) { return node.owner_element_; }
-  static Node* parent(const Node& node) { return node.parent_.lock().get(); }
+  // The element whose map holds an attribute, or none.
+  static Node* owner_element(const Node& node) {
+    return node.type_ == NODE_ATTRIBUTE ? node.parent_.lock().get() : nullptr;
+  }
+  static Node* parent(const Node& node) { return node.type_ == NODE_ATTRIBUTE ? nullptr : node.parent_.lock().get(); }
 
   // Appends without any check: `parent` takes children and `child` stands in
   // no tree.
@@ -41,8 +43,8 @@ struct NodeAccess {
   }
   // Appends an attribute that belongs to no element, without any check.
   static void append_attribute(Node& element, NodePtr attribute) {
-    attribute->owner_element_ = &element;
-    element.attributes_.push_back(std::move(attribute));
+    attribute->parent_ = element.weak_from_this();
+    element.details().attributes.push_back(std::move(attribute));
   }
 };
 

@@ -154,17 +154,18 @@ NodePtr AttributeMap::setNamedItem(const NodePtr& attribute) {
   if (attribute->nodeType() != NODE_ATTRIBUTE) {
     throw DomError("a node of type " + attribute->nodeTypeString() + " cannot go into an attribute map");
   }
-  if (attribute->owner_element_ == owner_) return attribute;
-  if (attribute->owner_element_) {
+  const Node* holder = NodeAccess::owner_element(*attribute);
+  if (holder == owner_) return attribute;
+  if (holder) {
     throw DomError("the attribute \"" + attribute->nodeName() + "\" already belongs to another element");
   }
-  auto& attributes = owner_->attributes_;
-  attribute->owner_element_ = owner_;
+  auto& attributes = owner_->details().attributes;
+  attribute->parent_ = owner_->weak_from_this();
   for (auto& present : attributes) {
     if (present->nodeName() == attribute->nodeName()) {
       NodePtr replaced = std::move(present);
       present = attribute;
-      replaced->owner_element_ = nullptr;
+      replaced->parent_.reset();
       return replaced;
     }
   }

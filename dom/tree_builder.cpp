@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
+#include <libxml/SAX2.h>
 #include <libxml/entities.h>
+#include <libxml/parserInternals.h>
 
 #include "dom/libxml_support.h"
 #include "dom/node_access.h"
@@ -39,15 +42,27 @@ struct Refused {
   BuildRefusal refusal;
 };
 
+}  // namespace
+
+// Converts libxml2's nodes into ours, either a whole parsed document at once
+// or, while the parser runs, the root element's content piece by piece.
 class TreeBuilder {
  public:
-  TreeBuilder(xmlDoc& source, Document& target, std::size_t input_size)
-      : source_(source),
-        target_(target),
+  TreeBuilder(Document& target, std::size_t input_size)
+      : target_(target),
         owner_(std::static_pointer_cast<Document>(target.shared_from_this())),
-        budget_(std::max(minimum_budget, budget_factor * input_size)) {}
+        budget_(std::max(minimum_budget, budget_factor * input_size)) {
+    outputs_.push_back({&target_, false, {}, 0});
+  }
 
-  void run();
+  bool root_open() const { return root_ != nullptr; }
+  // Converts the document's children before `root` and makes our root
+  // element, its content still to come.
+  void open_root(xmlDoc& source, xmlNode* root);
+  // Converts the root's children parsed so far and frees them.
+  void take_root_content();
+  // Converts what is left of the finished document `source`.
+  void finish(xmlDoc& source);
 
  private:
   // A node of ours that is receiving children, with the text gathered for it
@@ -68,7 +83,10 @@ class TreeBuilder {
     int expansion_line;  // the line of the outermost reference, 0 outside one
   };
 
+  // Converts everything the cursors still hold.
+  void drain();
   void visit(xmlNode* node, const Cursor& at);
+  // Makes the element and its attributes and opens it for its content.
   void open_element(xmlNode* node, const Cursor& at);
   void expand_reference(xmlNode* node, const Cursor& at);
   std::string attribute_value(xmlNode* list, int line);
@@ -78,7 +96,8 @@ class TreeBuilder {
   void charge(std::size_t amount, int line);
   int line_of(xmlNode* node, const Cursor& at) const;
 
-  xmlDoc& source_;
+  xmlDoc* source_ = nullptr;
+  xmlNode* root_ = nullptr;
   Document& target_;
   std::weak_ptr<Document> owner_;
   std::size_t budget_;
@@ -88,9 +107,41 @@ class TreeBuilder {
   std::vector<NodeListOwner> parsed_replacements_;
 };
 
-void TreeBuilder::run() {
-  outputs_.push_back({&target_, false, {}, 0});
-  cursors_.push_back({source_.children, true, 0, 0});
+void TreeBuilder::open_root(xmlDoc& source, xmlNode* root) {
+  source_ = &source;
+  const Cursor top{nullptr, false, 0, 0};
+  for (xmlNode* node = source.children; node && node != root; node = node->next) {
+    visit(node, top);
+    drain();
+  }
+  open_element(root, top);
+  root_ = root;
+}
+
+void TreeBuilder::take_root_content() {
+  while (xmlNode* child = root_->children) {
+    xmlUnlinkNode(child);
+    NodeListOwner converted(child);
+    cursors_.push_back({child, false, 0, 0});
+    drain();
+  }
+}
+
+void TreeBuilder::finish(xmlDoc& source) {
+  source_ = &source;
+  if (!root_) {
+    cursors_.push_back({source.children, true, 0, 0});
+    drain();
+    return;
+  }
+  take_root_content();
+  flush_text(outputs_.back());
+  outputs_.pop_back();
+  cursors_.push_back({root_->next, true, 0, 0});
+  drain();
+}
+
+void TreeBuilder::drain() {
   while (!cursors_.empty()) {
     Cursor& cursor = cursors_.back();
     if (!cursor.next) {
@@ -111,7 +162,10 @@ void TreeBuilder::run() {
 
 void TreeBuilder::visit(xmlNode* node, const Cursor& at) {
   switch (node->type) {
-    case XML_ELEMENT_NODE: open_element(node, at); break;
+    case XML_ELEMENT_NODE:
+      open_element(node, at);
+      cursors_.push_back({node->children, true, at.entity_depth, at.expansion_line});
+      break;
     case XML_TEXT_NODE: {
       Output& output = outputs_.back();
       const char* content = node->content ? reinterpret_cast<const char*>(node->content) : "";
@@ -133,7 +187,7 @@ void TreeBuilder::visit(xmlNode* node, const Cursor& at) {
     case XML_ENTITY_REF_NODE: expand_reference(node, at); break;
     case XML_DTD_NODE: {
       std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
-      xmlNodeDump(buffer.get(), &source_, node, 0, 0);
+      xmlNodeDump(buffer.get(), source_, node, 0, 0);
       std::string markup = as_string(xmlBufferContent(buffer.get()));
       charge(markup.size() + node_cost, 0);
       add(NodeAccess::make_document_type(as_string(node->name), std::move(markup), owner_));
@@ -170,12 +224,11 @@ void TreeBuilder::open_element(xmlNode* node, const Cursor& at) {
   Node* parent = element.get();
   add(std::move(element));
   outputs_.push_back({parent, preserve_space, {}, 0});
-  cursors_.push_back({node->children, true, at.entity_depth, at.expansion_line});
 }
 
 void TreeBuilder::expand_reference(xmlNode* node, const Cursor& at) {
   int line = line_of(node, at);
-  xmlEntity* entity = xmlGetDocEntity(&source_, node->name);
+  xmlEntity* entity = xmlGetDocEntity(source_, node->name);
   if (entity && entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
     Output& output = outputs_.back();
     if (output.text.empty()) output.text_line = line;
@@ -193,7 +246,7 @@ void TreeBuilder::expand_reference(xmlNode* node, const Cursor& at) {
   if (!replacement && entity->content && *entity->content) {
     // The parser leaves an entity that it met first in an attribute value
     // unparsed as content; such a replacement holds no markup of its own.
-    parsed_replacements_.emplace_back(xmlStringGetNodeList(&source_, entity->content));
+    parsed_replacements_.emplace_back(xmlStringGetNodeList(source_, entity->content));
     replacement = parsed_replacements_.back().get();
   }
   cursors_.push_back({replacement, false, at.entity_depth + 1, at.expansion_line ? at.expansion_line : line});
@@ -224,14 +277,14 @@ std::string TreeBuilder::attribute_value(xmlNode* list, int line) {
       continue;
     }
     if (node->type != XML_ENTITY_REF_NODE) continue;
-    xmlEntity* entity = xmlGetDocEntity(&source_, node->name);
+    xmlEntity* entity = xmlGetDocEntity(source_, node->name);
     if (!entity || !entity->content) continue;
     if (entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
       value += as_string(entity->content);
     } else if (entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
       if (depth + 1 > max_entity_depth) throw Refused{{"entities nested too deeply", line}};
       charge(node_cost, line);
-      NodeListOwner replacement(xmlStringGetNodeList(&source_, entity->content));
+      NodeListOwner replacement(xmlStringGetNodeList(source_, entity->content));
       xmlNode* first = replacement.get();
       steps.push_back({first, std::move(replacement), depth + 1});
     }
@@ -271,19 +324,98 @@ void TreeBuilder::charge(std::size_t amount, int line) {
 
 int TreeBuilder::line_of(xmlNode* node, const Cursor& at) const {
   if (at.expansion_line) return at.expansion_line;
+  // libxml2 keeps no line past 65534 for an element; the parse noted it.
+  if (node->type == XML_ELEMENT_NODE && node->line == 65535 && node->psvi)
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(node->psvi));
   long line = xmlGetLineNo(node);
   return line > 0 && line < INT32_MAX ? static_cast<int>(line) : 0;
 }
 
-}  // namespace
+TreeBuildingParse::TreeBuildingParse(xmlParserCtxt& context, Document& target, std::size_t input_size)
+    : context_(context),
+      handlers_(*context.sax),
+      builder_(std::make_unique<TreeBuilder>(target, input_size)),
+      previous_private_(context._private) {
+  context.sax->startElementNs = &TreeBuildingParse::on_start_element;
+  context.sax->endElementNs = &TreeBuildingParse::on_end_element;
+  context._private = this;
+}
 
-std::optional<BuildRefusal> build_tree(xmlDoc& source, Document& target, std::size_t input_size) {
+TreeBuildingParse::~TreeBuildingParse() {
+  context_.sax->startElementNs = handlers_.startElementNs;
+  context_.sax->endElementNs = handlers_.endElementNs;
+  context_._private = previous_private_;
+}
+
+std::optional<BuildRefusal> TreeBuildingParse::finish(xmlDoc& parsed) {
+  if (failure_) std::rethrow_exception(failure_);
+  if (refusal_) return refusal_;
   try {
-    TreeBuilder(source, target, input_size).run();
+    builder_->finish(parsed);
   } catch (const Refused& refused) {
     return refused.refusal;
   }
   return std::nullopt;
+}
+
+void TreeBuildingParse::rethrow_failure() const {
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+TreeBuildingParse* TreeBuildingParse::of(void* context) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  auto* self = static_cast<TreeBuildingParse*>(parser->_private);
+  // The content of an entity is parsed with a context of its own that
+  // shares the handlers; its nodes stay libxml2's.
+  return self && &self->context_ == parser ? self : nullptr;
+}
+
+void TreeBuildingParse::on_start_element(void* context, const xmlChar* localname, const xmlChar* prefix,
+                                         const xmlChar* uri, int nb_namespaces, const xmlChar** namespaces,
+                                         int nb_attributes, int nb_defaulted, const xmlChar** attributes) {
+  TreeBuildingParse* self = of(context);
+  (self ? self->handlers_.startElementNs : xmlSAX2StartElementNs)(
+      context, localname, prefix, uri, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
+  if (!self) return;
+  xmlParserCtxt& parser = self->context_;
+  if (parser.node && parser.input && parser.input->line >= 65535)
+    parser.node->psvi = reinterpret_cast<void*>(static_cast<std::intptr_t>(parser.input->line));
+}
+
+void TreeBuildingParse::on_end_element(void* context, const xmlChar* localname, const xmlChar* prefix,
+                                       const xmlChar* uri) {
+  TreeBuildingParse* self = of(context);
+  (self ? self->handlers_.endElementNs : xmlSAX2EndElementNs)(context, localname, prefix, uri);
+  if (!self) return;
+  xmlParserCtxt& parser = self->context_;
+  // A child of the root element has ended: everything of the root's content
+  // up to it is final.
+  xmlNode* parent = parser.node;
+  if (!parent || !parser.myDoc || parent->parent != reinterpret_cast<xmlNode*>(parser.myDoc)) return;
+  self->take_root_content(*parser.myDoc, parent);
+}
+
+void TreeBuildingParse::take_root_content(xmlDoc& doc, xmlNode* root) {
+  if (failure_) return;
+  if (!refusal_) {
+    try {
+      if (!builder_->root_open()) builder_->open_root(doc, root);
+      builder_->take_root_content();
+      return;
+    } catch (const Refused& refused) {
+      // The parse goes on, so that a document that is not well-formed is
+      // reported as such, as it would be without the refusal.
+      refusal_ = refused.refusal;
+    } catch (...) {
+      failure_ = std::current_exception();
+      xmlStopParser(&context_);
+      return;
+    }
+  }
+  while (xmlNode* child = root->children) {
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
+  }
 }
 
 }  // namespace dom

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "fuzz/fuzz_workspace.h"
 #include "generator/entry_file_name.h"
@@ -37,13 +39,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   generator::ManualReport report;
   try {
     report = module.run(workspace.in.dir(), workspace.out.dir());
-  } catch (const std::runtime_error&) {
+  } catch (const std::runtime_error& error) {
+    // With sound skeletons and a writable directory, the only errors are an
+    // entry list that does not parse and one whose entries are misshapen;
+    // both are found before anything is written.
+    const std::string text = error.what();
+    const std::string list_path = workspace.in.dir() + "doc1.xml";
+    if (text != "can't open " + list_path && text.rfind(list_path + " の ", 0) != 0) fuzzing::broken(error.what());
+    if (!std::filesystem::is_empty(workspace.out.path())) fuzzing::broken("a refused entry list wrote pages");
     return 0;
   }
-  // The skeletons are sound, so a run that throws nothing has written the
-  // whole manual.
+  if (!messages.texts.empty()) fuzzing::broken("a message about sound skeletons");
   if (!report.written) fuzzing::broken("a run without an error wrote nothing");
-  if (!workspace.out.exists("index.html")) fuzzing::broken("no index.html");
+  // One "<br/>" per entry: the skeleton has none, and no title can make one.
+  const std::string index = workspace.out.read("index.html");
+  std::size_t breaks = 0;
+  for (auto at = index.find("<br/>"); at != std::string::npos; at = index.find("<br/>", at + 1)) ++breaks;
+  if (breaks != report.entries) fuzzing::broken("index.html does not list every entry");
   for (std::size_t number = 1; number <= report.entries; ++number) {
     if (!workspace.out.exists(generator::entry_file_name(number))) fuzzing::broken("an entry page is missing");
   }

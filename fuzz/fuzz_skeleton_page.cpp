@@ -31,13 +31,16 @@ struct Workspace {
 };
 
 // Each operation on its own, as a skeleton is used by the page pass; an
-// error one reports does not stop the next.
+// error one reports does not stop the next. An operation that says it put
+// its placeholder away must have left no element of that name.
 template <typename Operation>
-void attempt(Operation operation) {
+void attempt(const skeleton::xml_skelton& page, const char* placeholder, Operation operation) {
   try {
-    operation();
+    if (!operation() || !placeholder) return;
   } catch (const std::runtime_error&) {
+    return;
   }
+  if (page.getDoc()->getElementsByTagName(placeholder).length() != 0) fuzzing::broken(placeholder);
 }
 
 void drive_skeleton(const Workspace& workspace) {
@@ -51,19 +54,19 @@ void drive_skeleton(const Workspace& workspace) {
     dom::NodePtr found;
     page.search_element(name, found);
   }
-  attempt([&] { page.replace_emptag_to_text("mokuji", "title <&>"); });
-  attempt([&] { page.replace_element("rarguments", "pre", "a\nb"); });
-  attempt([&] { page.replace_element("rdescription", "pre", ""); });
-  attempt([&] { page.add_a_link("a001.html", "first", ""); });
-  attempt([&] { page.add_a_link("", "second", " | "); });
-  attempt([&] { page.add_links({"one", "a001.html", "two", ""}); });
-  attempt([&] { page.save(workspace.out.file("direct.html")); });
+  attempt(page, "mokuji", [&] { return page.replace_emptag_to_text("mokuji", "title <&>"); });
+  attempt(page, "rarguments", [&] { return page.replace_element("rarguments", "pre", "a\nb"); });
+  attempt(page, "rdescription", [&] { return page.replace_element("rdescription", "pre", ""); });
+  attempt(page, nullptr, [&] { return page.add_a_link("a001.html", "first", ""); });
+  attempt(page, nullptr, [&] { return page.add_a_link("", "second", " | "); });
+  attempt(page, "link", [&] { return page.add_links({"one", "a001.html", "two", ""}); });
+  attempt(page, nullptr, [&] { return page.save(workspace.out.file("direct.html")); });
 
   // The same skeleton, its link placeholder given an empty list.
   skeleton::xml_skelton again(messages);
   if (again.load(skeleton_path)) {
-    attempt([&] { again.add_links({}); });
-    attempt([&] { again.save(workspace.out.file("direct.html")); });
+    attempt(again, "link", [&] { return again.add_links({}); });
+    attempt(again, nullptr, [&] { return again.save(workspace.out.file("direct.html")); });
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -35,12 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dom::NodePtr source_root = bench.work_doc->documentElement();
   const std::string source_before = source_root->xml();
   const std::string sheet_before = bench.xsl_skel().getTop()->xml();
+  // Once both documents have loaded, nothing the templates hold is an error:
+  // a marker that cannot be filled ends its template quietly.
   dom::NodePtr result;
-  try {
-    bench.apply_toplevel(source_root, result);
-  } catch (const std::runtime_error&) {
-    return 0;
-  }
+  bench.apply_toplevel(source_root, result);
   if (!result) fuzzing::broken("no result node");
   for (std::size_t i = 0; i < result->childNodes().length(); ++i) trace.write(result->childNodes().item(i)->xml());
   if (source_root->xml() != source_before) fuzzing::broken("the source changed");

@@ -23,7 +23,7 @@ for target in $targets; do
 done
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DFOLIANTH_FUZZ=ON -DFOLIANTH_BUILD_APP=OFF -DFOLIANTH_BUILD_TESTS=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build_dir" --target $targets

@@ -121,9 +121,11 @@ void Module1::PagePass::make_page(Module1& module, skeleton::xml_skelton& page, 
 
 bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
   if (page_pass_) {
-    dom::NodePtr entry = page_pass_->titles.find(std::string(title));
-    if (!entry) return false;
-    filename = entry_filename(entry);
+    // list_doc does not change during a pass, so the file names taken when
+    // the titles were indexed are the ones the entries bear.
+    const std::string* found = page_pass_->titles.filename_of(title);
+    if (!found) return false;
+    filename = *found;
     return true;
   }
   dom::NodePtr root = list_doc ? list_doc->documentElement() : nullptr;

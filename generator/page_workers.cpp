@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -12,15 +11,18 @@
 namespace generator {
 namespace {
 
-// Past four threads the pages wait on their directory more than they gain.
-constexpr unsigned max_page_threads = 4;
+// New files in one directory are linked in one at a time, and past about
+// four threads a first run gains nothing more; a run that finds its pages
+// unchanged only reads and compares, and gains up to about eight.
+constexpr unsigned max_page_threads = 8;
 
 class PageQueue {
  public:
   PageQueue(std::size_t count, const std::function<void(std::size_t)>& make_page)
       : count_(count), make_page_(make_page) {}
 
-  // Makes pages until none is left or one failed; true after each page made.
+  // Makes the next page; false when none is left to begin or the page
+  // failed.
   bool make_next() {
     const std::size_t page = next_.fetch_add(1);
     if (page >= count_ || page > first_failed_.load()) return false;
@@ -86,6 +88,6 @@ void make_pages(std::size_t count, unsigned threads, const std::function<void(st
   if (reported != count) pages_done(count);
 }
 
-unsigned page_threads() { if (const char* t = std::getenv("FT")) return std::atoi(t); return std::clamp(std::thread::hardware_concurrency(), 1u, max_page_threads); }
+unsigned page_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, max_page_threads); }
 
 }  // namespace generator

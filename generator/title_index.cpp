@@ -20,15 +20,20 @@ TitleIndex::TitleIndex(const dom::NodePtr& list_root) {
   first_by_title_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr entry = entries.item(i);
-    // emplace keeps the entry already there: the first title in document
-    // order wins.
-    if (is_entry(entry)) first_by_title_.emplace(entry_title(entry), entry);
+    // try_emplace keeps the entry already there: the first title in
+    // document order wins.
+    if (is_entry(entry)) first_by_title_.try_emplace(entry_title(entry), Indexed{entry, entry_filename(entry)});
   }
 }
 
-dom::NodePtr TitleIndex::find(const std::string& title) const {
+dom::NodePtr TitleIndex::find(std::string_view title) const {
   auto found = first_by_title_.find(title);
-  return found == first_by_title_.end() ? nullptr : found->second;
+  return found == first_by_title_.end() ? nullptr : found->second.entry;
+}
+
+const std::string* TitleIndex::filename_of(std::string_view title) const {
+  auto found = first_by_title_.find(title);
+  return found == first_by_title_.end() ? nullptr : &found->second.filename;
 }
 
 }  // namespace generator

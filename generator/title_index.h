@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 
 #include "dom/node.h"
@@ -24,10 +25,22 @@ class TitleIndex {
   explicit TitleIndex(const dom::NodePtr& list_root);
 
   // The first entry titled exactly `title`, or no node.
-  dom::NodePtr find(const std::string& title) const;
+  dom::NodePtr find(std::string_view title) const;
+  // The "filename" attribute that entry had when it was indexed, or no
+  // string when no entry bears the title. Pages made at once on several
+  // threads look their links up here without touching the shared nodes.
+  const std::string* filename_of(std::string_view title) const;
 
  private:
-  std::unordered_map<std::string, dom::NodePtr> first_by_title_;
+  struct Indexed {
+    dom::NodePtr entry;
+    std::string filename;
+  };
+  struct TitleHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
+  };
+  std::unordered_map<std::string, Indexed, TitleHash, std::equal_to<>> first_by_title_;
 };
 
 }  // namespace generator

@@ -24,7 +24,7 @@ void substitute_replacement_character(const void*, UConverterToUnicodeArgs* args
   ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
 }
 
-// One ICU converter, opened for the length of one conversion.
+// One ICU converter.
 class Converter {
  public:
   explicit Converter(const char* name) {
@@ -37,9 +37,15 @@ class Converter {
       throw std::invalid_argument(std::string("unknown encoding: ") + name);
     }
   }
-  ~Converter() { ucnv_close(converter_); }
+  ~Converter() {
+    if (converter_) ucnv_close(converter_);
+  }
   Converter(const Converter&) = delete;
+  Converter(Converter&& other) noexcept : converter_(other.converter_) { other.converter_ = nullptr; }
   Converter& operator=(const Converter&) = delete;
+
+  // Forgets what a conversion that failed half way left behind.
+  void reset() { ucnv_reset(converter_); }
 
   // Characters the encoding cannot hold become "&#x...;". Every converter
   // ICU ships writes ASCII as ASCII, so the reference survives.
@@ -110,9 +116,9 @@ class Converter {
   UConverter* converter_ = nullptr;
 };
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool is_ascii_byte(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+bool is_ascii(std::string_view text) { return std::all_of(text.begin(), text.end(), is_ascii_byte); }
 
 std::u16string utf8_to_utf16(std::string_view text) {
   std::u16string out(text.size(), u'\0');  // never more units than bytes
@@ -149,7 +155,19 @@ std::string encode(std::string_view text, const char* encoding) {
 // them is ever part of a double-byte character, so the text is converted in
 // runs between them and they are copied as they are.
 constexpr std::string_view control_codes_kept = "\x1A\x1C\x7F";
-constexpr std::u16string_view control_characters_kept = u"\x1A\x1C\x7F";
+
+// Opening a converter costs more than converting a whole page, so each
+// thread keeps one for writing the system code page. Nothing of one
+// conversion is left in it for the next.
+Converter& system_code_page_encoder() {
+  thread_local Converter converter = [] {
+    Converter opened(system_code_page);
+    opened.escape_unmappable_as_xml();
+    return opened;
+  }();
+  converter.reset();
+  return converter;
+}
 
 std::string lower_ascii(std::string_view name) {
   std::string out(name);
@@ -172,20 +190,20 @@ bool names_utf8(std::string_view name) {
 }  // namespace
 
 // Code page 932 writes ASCII as ASCII (0x5C is the backslash, as Windows
-// has it), so text that is plain ASCII is copied without a converter.
+// has it, and the control codes above are kept), so only the runs of other
+// characters go through the converter. UTF-8 never uses an ASCII byte
+// inside a longer sequence, so the runs split no character.
 std::string to_system_code_page(std::string_view text) {
   if (is_ascii(text)) return std::string(text);
-  Converter converter(system_code_page);
-  converter.escape_unmappable_as_xml();
-  const std::u16string wide = utf8_to_utf16(text);
-  std::u16string_view rest = wide;
+  Converter& converter = system_code_page_encoder();
   std::string out;
-  for (;;) {
-    const std::size_t control = rest.find_first_of(control_characters_kept);
-    converter.from_unicode(rest.substr(0, control), out);
-    if (control == std::u16string_view::npos) break;
-    out.push_back(static_cast<char>(rest[control]));
-    rest.remove_prefix(control + 1);
+  out.reserve(text.size() + text.size() / 4);
+  auto at = text.begin();
+  while (at != text.end()) {
+    const auto other = std::find_if_not(at, text.end(), is_ascii_byte);
+    out.append(at, other);
+    at = std::find_if(other, text.end(), is_ascii_byte);
+    if (other != at) converter.from_unicode(utf8_to_utf16(std::string_view(other, at)), out);
   }
   return out;
 }

@@ -1,12 +1,16 @@
 // folianth-gen INPUT_DIR OUTPUT_DIR: the generator window's run from a shell.
-// Messages go to standard error; the exit status tells whether the manual
-// was written.
+// Messages go to standard error, and so does the progress while the pages
+// are written when it is a terminal; the exit status tells whether the
+// manual was written.
 
 #include <exception>
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/cli/discarding_trace.h"
+#include "app/cli/progress_line.h"
 #include "generator/entry_list_error.h"
 #include "generator/module1.h"
 #include "platform/message_service.h"
@@ -44,17 +48,22 @@ int main(int argc, char** argv) {
   platform::StderrMessages messages;
   folianth_gen::DiscardingTrace trace;
   generator::Module1 module(messages, trace);
+  folianth_gen::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
+  module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   generator::ManualReport report;
   try {
     report = module.run(argv[1], argv[2]);
   } catch (const generator::EntryListError& error) {
+    progress.end();
     std::cerr << error.what() << '\n';
     print_reason(error.parse_error());
     return exit_failed;
   } catch (const std::exception& error) {
+    progress.end();
     std::cerr << error.what() << '\n';
     return exit_failed;
   }
+  progress.end();
   for (const auto& reference : report.unmatched) print_warning(reference);
   if (!report.written) return exit_failed;
   std::cout << report.entries << " 項目のマニュアルを " << module.out_dir << " に書き出しました (警告 "

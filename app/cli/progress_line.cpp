@@ -1,0 +1,26 @@
+#include "app/cli/progress_line.h"
+
+#include <string>
+
+namespace folianth_gen {
+
+void ProgressLine::update(std::size_t written, std::size_t total) {
+  if (!shown_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (drawn_ && written < total && now - last_drawn_ < std::chrono::milliseconds(100)) return;
+  // One write a line: standard error is unbuffered.
+  const std::string line = "\rページを書き出しています " + std::to_string(written) + "/" + std::to_string(total);
+  out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+  out_->flush();
+  drawn_ = true;
+  last_drawn_ = now;
+}
+
+void ProgressLine::end() {
+  if (!drawn_) return;
+  *out_ << '\n';
+  out_->flush();
+  drawn_ = false;
+}
+
+}  // namespace folianth_gen
