@@ -1,6 +1,7 @@
 #pragma once
-// What every fuzz target shares: a directory made once per process, emptied
-// between inputs, and the one kind of exception that is a reported error.
+// What the fuzz targets share. Each makes its temporary directories once per
+// process (testing_support::TempDir) and overwrites the files in them for
+// each input.
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,8 @@
 # fuzz/corpus/<target>, copied into build-fuzz/corpus/<target> so that what
 # the run adds stays out of the tree. A crash, hang, leak or sanitizer report
 # leaves its input in build-fuzz/artifacts/<target>/ and makes the script exit
-# non-zero. FUZZ_FORK=N runs N worker processes per target.
+# non-zero. FUZZ_FORK=N runs N worker processes per target. The grown corpora
+# can then be replayed for races with fuzz/replay-threads.sh.
 set -eu
 
 usage() { echo "usage: $0 SECONDS [TARGET...]" >&2; exit 2; }

@@ -25,7 +25,8 @@ std::string file_name_of(const std::string& path) {
 }
 
 std::runtime_error skeleton_failure(const std::string& page_path, const std::string& skeleton_path) {
-  return std::runtime_error(file_name_of(page_path) + " を書き出せません: " + skeleton_path + " をロードできませんでした");
+  return std::runtime_error(file_name_of(page_path) + " を書き出せません: " + skeleton_path +
+                            " をロードできませんでした");
 }
 
 }  // namespace
@@ -45,19 +46,26 @@ void Module1::write_entry_pages(const dom::NodePtr& root, std::size_t count, Man
   // skeleton that cannot be loaded is reported once, for the first page.
   {
     skeleton::xml_skelton first(*messages_);
-    if (!PagePass::load_skeleton(*this, first)) throw skeleton_failure(out_dir + entry_filename(entries[0]), in_dir + "cont-skel2.xml");
+    if (!PagePass::load_skeleton(*this, first))
+      throw skeleton_failure(out_dir + entry_filename(entries[0]), in_dir + "cont-skel2.xml");
   }
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
   const platform::DirectoryListing existing(out_dir);
+  std::vector<std::string> filenames;
+  filenames.reserve(count);
+  std::size_t new_pages = 0;
+  for (const auto& entry : entries) {
+    filenames.push_back(entry_filename(entry));
+    if (!existing.holds(filenames.back())) ++new_pages;
+  }
   std::vector<std::vector<UnmatchedReference>> unmatched(count);
   make_pages(
-      count, page_threads(),
+      count, page_threads(new_pages, count),
       [&](std::size_t i) {
-        const std::string filename = entry_filename(entries[i]);
-        const auto target = existing.holds(filename) ? platform::Target::unknown : platform::Target::absent;
+        const auto target = existing.holds(filenames[i]) ? platform::Target::unknown : platform::Target::absent;
         skeleton::xml_skelton page(*messages_);
-        PagePass::make_page(*this, page, entries[i], out_dir + filename, target, unmatched[i]);
+        PagePass::make_page(*this, page, entries[i], out_dir + filenames[i], target, unmatched[i]);
       },
       [&](std::size_t written) {
         if (on_pages_written) on_pages_written(written, count);
@@ -110,7 +118,8 @@ void Module1::PagePass::make_page(Module1& module, skeleton::xml_skelton& page, 
       // gets no target, never the one found for an earlier reference.
       const std::string reference = child->text();
       std::string filename;
-      if (!module.lookup_filename(reference, filename)) unmatched.push_back({child->sourceLine(), reference, file_name_of(path)});
+      if (!module.lookup_filename(reference, filename))
+        unmatched.push_back({child->sourceLine(), reference, file_name_of(path)});
       links.push_back(reference);
       links.push_back(filename);
     }

@@ -11,10 +11,12 @@
 namespace generator {
 namespace {
 
-// New files in one directory are linked in one at a time, and past about
-// four threads a first run gains nothing more; a run that finds its pages
-// unchanged only reads and compares, and gains up to about eight.
-constexpr unsigned max_page_threads = 8;
+// New files are linked into their directory one at a time: past four
+// threads a pass of new pages gains no time, only spends processor time
+// waiting. Pages that are already there are only read and compared, and
+// that goes on gaining up to about eight.
+constexpr unsigned max_threads_for_new_pages = 4;
+constexpr unsigned max_threads_for_present_pages = 8;
 
 class PageQueue {
  public:
@@ -88,6 +90,9 @@ void make_pages(std::size_t count, unsigned threads, const std::function<void(st
   if (reported != count) pages_done(count);
 }
 
-unsigned page_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, max_page_threads); }
+unsigned page_threads(std::size_t new_pages, std::size_t pages) {
+  const unsigned most = new_pages * 2 > pages ? max_threads_for_new_pages : max_threads_for_present_pages;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, most);
+}
 
 }  // namespace generator

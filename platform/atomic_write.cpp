@@ -138,12 +138,12 @@ bool link_new_file(const std::string& path, std::string_view bytes) {
 void write_file_atomically(const std::string& path, std::string_view bytes, Target target) {
   // Looking for a file that is not there costs more than the write when many
   // files go into one directory at once.
-  const bool linked_tried = target == Target::absent;
-  if (linked_tried && link_new_file(path, bytes)) return;
+  const bool link_tried = target == Target::absent;
+  if (link_tried && link_new_file(path, bytes)) return;
   // O_NONBLOCK: a FIFO in the target's place must not stall the run.
   FileDescriptor current(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (current.get() < 0) {
-    if (errno == ENOENT && !linked_tried && link_new_file(path, bytes)) return;
+    if (errno == ENOENT && !link_tried && link_new_file(path, bytes)) return;
     replace_through_temporary(path, bytes, nullptr);
     return;
   }

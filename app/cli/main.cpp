@@ -3,6 +3,7 @@
 // are written when it is a terminal; the exit status tells whether the
 // manual was written.
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -68,5 +69,9 @@ int main(int argc, char** argv) {
   if (!report.written) return exit_failed;
   std::cout << report.entries << " 項目のマニュアルを " << module.out_dir << " に書き出しました (警告 "
             << report.unmatched.size() << " 件)\n";
-  return exit_written;
+  // Everything is written. Taking the entry list's tree down node by node
+  // on the way out would cost a tenth of a run over unchanged pages; the
+  // process's memory goes all at once instead.
+  std::cout.flush();
+  std::_Exit(exit_written);
 }

@@ -93,6 +93,22 @@ TEST(Load, SuccessClearsTheParseError) {
   EXPECT_EQ(doc->parseError().reason, "");
 }
 
+// The root's content is converted piece by piece while it is parsed, each
+// time one of its child elements ends: text, references and the nodes
+// around the root must come out as from one piece.
+TEST(Load, RootContentReadPieceByPieceComesOutWhole) {
+  auto doc = parsed("<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \"E<i>n</i>\">]>\n<!--before-->\n"
+                    "<r k=\"v\">a<b/>x&e;y<c><d/></c>\n  <e/>z&amp;<f/>\n</r>\n<!--after--><?pi d?>");
+  EXPECT_EQ(doc->xml(),
+            "<!DOCTYPE r [\n<!ENTITY e \"E<i>n</i>\">\n]>\n<!--before-->\n"
+            "<r k=\"v\">a<b></b>xE<i>n</i>y<c><d></d></c><e></e>z&amp;<f></f></r>\n<!--after-->\n<?pi d?>");
+  auto root = doc->documentElement();
+  ASSERT_EQ(root->childNodes().length(), 9u);
+  EXPECT_EQ(root->childNodes().item(2)->nodeValue(), "xE");
+  EXPECT_EQ(root->childNodes().item(7)->nodeValue(), "z&");
+  EXPECT_EQ(root->childNodes().item(7)->sourceLine(), 5);
+}
+
 TEST(Load, NodesRememberTheirSourceLinePastSixtyFiveThousand) {
   std::string text = "<r>\n<a k=\"v\"/>\n\n<b>t</b>" + std::string(70000, '\n') + "<c>far</c><d/></r>";
   auto root = parsed(text)->documentElement();
