@@ -37,12 +37,13 @@ struct Outcome {
 };
 
 constexpr int exit_cannot_become_user = 126;
+constexpr int exit_cannot_start = 125;
 
 // Runs folianth-gen on the two directories, its output captured in files of
 // `scratch`; as the user `as_user` instead of this process's when one is
 // given.
-Outcome run_program(const std::string& in_dir, const std::string& out_dir, const testing_support::TempDir& scratch,
-                    const passwd* as_user = nullptr) {
+Outcome run_program(const std::string& program, const std::string& in_dir, const std::string& out_dir,
+                    const testing_support::TempDir& scratch, const passwd* as_user = nullptr) {
   const std::string out_path = scratch.file("stdout"), err_path = scratch.file("stderr");
   const pid_t child = fork();
   if (child == 0) {
@@ -52,8 +53,8 @@ Outcome run_program(const std::string& in_dir, const std::string& out_dir, const
     ::dup2(err, 2);
     if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(as_user->pw_gid) != 0 || ::setuid(as_user->pw_uid) != 0))
       ::_exit(exit_cannot_become_user);
-    ::execl(FOLIANTH_GEN_PROGRAM, FOLIANTH_GEN_PROGRAM, in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    ::execl(program.c_str(), program.c_str(), in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(exit_cannot_start);
   }
   Outcome outcome;
   int wait_status = 0;
@@ -283,9 +284,21 @@ TEST_P(BadInputTest, FailsCleanly) {
   const std::set<std::string> before = out_is_directory ? names_in(out) : std::set<std::string>{};
   const std::string out_dir = out.string() + "/";
 
-  const Outcome outcome = run_program(in.path().string(), out.string(), scratch, run_as);
+  // The build tree may lie where the other user cannot reach it: that user
+  // runs a copy of the program from the scratch directory.
+  std::string program = FOLIANTH_GEN_PROGRAM;
+  if (run_as) {
+    program = scratch.file("folianth-gen");
+    fs::copy_file(FOLIANTH_GEN_PROGRAM, program, fs::copy_options::overwrite_existing);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch.path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  }
+  const Outcome outcome = run_program(program, in.path().string(), out.string(), scratch, run_as);
   if (run_as && outcome.exited && outcome.status == exit_cannot_become_user)
     GTEST_SKIP() << "running as root and cannot run as \"nobody\"";
+  if (run_as && outcome.exited && outcome.status == exit_cannot_start)
+    GTEST_SKIP() << "running as root and \"nobody\" cannot start the program";
 
   ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << "\n" << outcome.err;
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
