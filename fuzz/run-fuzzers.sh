@@ -33,6 +33,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fork=${FUZZ_FORK:-0}
 
+# Artifacts of this run are told from those of earlier ones by this stamp.
+stamp=$build_dir/artifacts/.run-started
+mkdir -p "$build_dir/artifacts"
+touch "$stamp"
+
 pids=""
 for target in $targets; do
   corpus=$build_dir/corpus/$target
@@ -58,14 +63,20 @@ for entry in $pids; do
   else
     status=$?
   fi
-  found=$(find "$build_dir/artifacts/$target" -type f | wc -l)
+  artifacts=$build_dir/artifacts/$target
+  # A slow unit is an input that once took long, often only because the
+  # machine was busy; libFuzzer keeps it but goes on, and so does the run.
+  found=$(find "$artifacts" -type f -newer "$stamp" ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$artifacts" -type f -newer "$stamp" -name 'slow-unit-*' | wc -l)
   stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' \
-    "$build_dir/logs/$target.log" | sed 's/^stat:://' | tr '\n' ' ')
+    "$build_dir/logs/$target.log" | sed 's/^stat:://' | tr -s ' \n' ' ')
+  note=""
+  [ "$slow" -eq 0 ] || note=" ($slow slow unit(s) kept in $artifacts)"
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
-    echo "$target: FOUND A FAULT (exit $status, $found artifact(s) in $build_dir/artifacts/$target) $stats"
+    echo "$target: FOUND A FAULT (exit $status, $found new artifact(s) in $artifacts)$note; $stats"
     failed=1
   else
-    echo "$target: nothing found; $stats"
+    echo "$target: nothing found$note; $stats"
   fi
 done
 exit $failed

@@ -64,53 +64,50 @@ class Converter {
 
   // Appends `text` converted to `out`.
   void from_unicode(std::u16string_view text, std::string& out) {
-    const std::size_t start = out.size();
     // Most characters take one or two bytes; an escaped one takes up to ten
-    // ("&#x10FFFF;"), and the loop below grows the buffer for that.
-    out.resize(start + text.size() * 2 + 16);
-    char* target = out.data() + start;
-    const UChar* source = text.data();
-    const UChar* source_end = source + text.size();
-    for (;;) {
-      UErrorCode status = U_ZERO_ERROR;
-      ucnv_fromUnicode(converter_, &target, out.data() + out.size(), &source, source_end, nullptr, true,
-                       &status);
-      if (status != U_BUFFER_OVERFLOW_ERROR) {
-        check(status, "cannot convert the text");
-        break;
-      }
-      const std::size_t written = static_cast<std::size_t>(target - out.data());
-      out.resize(out.size() * 2);
-      target = out.data() + written;
-    }
-    out.resize(static_cast<std::size_t>(target - out.data()));
+    // ("&#x10FFFF;"), and convert_all grows the buffer for that.
+    convert_all(text, out, text.size() * 2 + 16,
+                [this](char** target, char* limit, const UChar** source, const UChar* end, UErrorCode* status) {
+                  ucnv_fromUnicode(converter_, target, limit, source, end, nullptr, true, status);
+                });
   }
 
   // Appends `bytes` converted to `out`.
   void to_unicode(std::string_view bytes, std::u16string& out) {
-    const std::size_t start = out.size();
     // A byte never yields more than one UTF-16 unit in code page 932.
-    out.resize(start + bytes.size() + 16);
-    UChar* target = out.data() + start;
-    const char* source = bytes.data();
-    const char* source_end = source + bytes.size();
-    for (;;) {
-      UErrorCode status = U_ZERO_ERROR;
-      ucnv_toUnicode(converter_, &target, out.data() + out.size(), &source, source_end, nullptr, true, &status);
-      if (status != U_BUFFER_OVERFLOW_ERROR) {
-        check(status, "cannot convert the text");
-        break;
-      }
-      const std::size_t written = static_cast<std::size_t>(target - out.data());
-      out.resize(out.size() * 2);
-      target = out.data() + written;
-    }
-    out.resize(static_cast<std::size_t>(target - out.data()));
+    convert_all(bytes, out, bytes.size() + 16,
+                [this](UChar** target, UChar* limit, const char** source, const char* end, UErrorCode* status) {
+                  ucnv_toUnicode(converter_, target, limit, source, end, nullptr, true, status);
+                });
   }
 
  private:
   static void check(UErrorCode status, const char* what) {
     if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+  }
+
+  // Runs one ICU conversion `step` over the whole of `input`, appending to
+  // `out`, which starts with room for `estimate` more units and doubles
+  // whenever the converter asks for more.
+  template <typename Input, typename Output, typename Step>
+  static void convert_all(Input input, Output& out, std::size_t estimate, Step step) {
+    const std::size_t start = out.size();
+    out.resize(start + estimate);
+    auto* target = out.data() + start;
+    const auto* source = input.data();
+    const auto* source_end = source + input.size();
+    for (;;) {
+      UErrorCode status = U_ZERO_ERROR;
+      step(&target, out.data() + out.size(), &source, source_end, &status);
+      if (status != U_BUFFER_OVERFLOW_ERROR) {
+        check(status, "cannot convert the text");
+        break;
+      }
+      const std::size_t written = static_cast<std::size_t>(target - out.data());
+      out.resize(out.size() * 2);
+      target = out.data() + written;
+    }
+    out.resize(static_cast<std::size_t>(target - out.data()));
   }
 
   UConverter* converter_ = nullptr;
