@@ -4,11 +4,8 @@
 // concerned, and with every page in the output directory either as it was
 // or whole.
 
-#include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,49 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  bool exited = false;  // false: ended by a signal, or never ran
-  int status = -1;
-  int signal = 0;
-  std::string err;
-};
-
-constexpr int exit_cannot_become_user = 126;
-constexpr int exit_cannot_start = 125;
-
-// Runs folianth-gen on the two directories, its output captured in files of
-// `scratch`; as the user `as_user` instead of this process's when one is
-// given.
-Outcome run_program(const std::string& program, const std::string& in_dir, const std::string& out_dir,
-                    const testing_support::TempDir& scratch, const passwd* as_user = nullptr) {
-  const std::string out_path = scratch.file("stdout"), err_path = scratch.file("stderr");
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(as_user->pw_gid) != 0 || ::setuid(as_user->pw_uid) != 0))
-      ::_exit(exit_cannot_become_user);
-    ::execl(program.c_str(), program.c_str(), in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
-    ::_exit(exit_cannot_start);
-  }
-  Outcome outcome;
-  int wait_status = 0;
-  if (child > 0 && ::waitpid(child, &wait_status, 0) == child) {
-    outcome.exited = WIFEXITED(wait_status);
-    if (outcome.exited) outcome.status = WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status)) outcome.signal = WTERMSIG(wait_status);
-  }
-  outcome.err = scratch.read("stderr");
-  return outcome;
-}
+using cli_testing::exit_cannot_become_user;
+using cli_testing::exit_cannot_start;
+using cli_testing::Outcome;
 
 // What stands where the manual is to go.
 enum class Output {
@@ -294,7 +258,7 @@ TEST_P(BadInputTest, FailsCleanly) {
                                  fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(scratch.path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
   }
-  const Outcome outcome = run_program(program, in.path().string(), out.string(), scratch, run_as);
+  const Outcome outcome = cli_testing::run_program(program, {in.path().string(), out.string()}, scratch, run_as);
   if (run_as && outcome.exited && outcome.status == exit_cannot_become_user)
     GTEST_SKIP() << "running as root and cannot run as \"nobody\"";
   if (run_as && outcome.exited && outcome.status == exit_cannot_start)

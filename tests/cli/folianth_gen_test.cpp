@@ -1,46 +1,19 @@
 // folianth-gen run as a program: its exit status and what it prints.
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using cli_testing::Outcome;
 
-// Runs folianth-gen with `args`, its output captured in files of `scratch`.
 Outcome run_program(const std::vector<std::string>& args, const testing_support::TempDir& scratch) {
-  const std::string out_path = scratch.file("stdout"), err_path = scratch.file("stderr");
-  std::vector<char*> argv{const_cast<char*>(FOLIANTH_GEN_PROGRAM)};
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  Outcome outcome;
-  int wait_status = 0;
-  if (child > 0 && ::waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status))
-    outcome.status = WEXITSTATUS(wait_status);
-  outcome.out = scratch.read("stdout");
-  outcome.err = scratch.read("stderr");
-  return outcome;
+  return cli_testing::run_program(FOLIANTH_GEN_PROGRAM, args, scratch);
 }
 
 const std::string usage = "usage: folianth-gen INPUT_DIR OUTPUT_DIR\n";
