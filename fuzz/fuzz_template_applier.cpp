@@ -1,5 +1,5 @@
 // The bytes are a stylesheet and a source document, split at the first NUL
-// byte (a source of its own needs none, since XML holds no NUL); the template
+// byte (so the stylesheet is never UTF-16; the source may be); the template
 // applier runs over the source as the bench's template test runs it.
 
 #include <cstddef>
