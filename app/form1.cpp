@@ -39,13 +39,13 @@ Form1::Form1(generator::Module1& module, platform::MessageService& messages, pla
   resize(twips_size(4680, 5415));
 
   // In tab order.
-  QPushButton* first = add_button("Command1", "Command1", twips_rect(2400, 360, 615, 495), &bench::TestBench::Command1_Click);
-  add_button("Command2", "Command2", twips_rect(1800, 1200, 615, 375), &bench::TestBench::Command2_Click);
-  add_button("Command3", "Command3", twips_rect(3360, 1200, 495, 375), &bench::TestBench::Command3_Click);
-  add_button("loadXML", "loadXML", twips_rect(360, 2160, 855, 495), &bench::TestBench::loadXML_Click);
-  add_button("Process", "Process", twips_rect(1560, 2160, 855, 495), &bench::TestBench::Process_Click);
+  QPushButton* first = add_button("Command1", "Command1", twips_rect(2400, 360, 615, 495), &bench::BenchActions::Command1_Click);
+  add_button("Command2", "Command2", twips_rect(1800, 1200, 615, 375), &bench::BenchActions::Command2_Click);
+  add_button("Command3", "Command3", twips_rect(3360, 1200, 495, 375), &bench::BenchActions::Command3_Click);
+  add_button("loadXML", "loadXML", twips_rect(360, 2160, 855, 495), &bench::BenchActions::loadXML_Click);
+  add_button("Process", "Process", twips_rect(1560, 2160, 855, 495), &bench::BenchActions::Process_Click);
   add_button("LoadXSL", "loadXSL", twips_rect(360, 3240, 855, 495), nullptr);
-  add_button("applyTest", "apply test", twips_rect(2880, 3240, 1575, 495), &bench::TestBench::applyTest_Click);
+  add_button("applyTest", "apply test", twips_rect(2880, 3240, 1575, 495), &bench::BenchActions::applyTest_Click);
   first->setFocus();
 }
 

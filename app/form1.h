@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
@@ -22,14 +22,14 @@ class Form1 : public QWidget {
         QWidget* parent = nullptr);
 
  private:
-  using Action = void (bench::TestBench::*)();
+  using Action = void (bench::BenchActions::*)();
 
   QPushButton* add_button(const char* name, const char* caption, const QRect& place, Action action);
   // Runs `action`; what it throws is shown and the window stays open.
   void run(Action action);
 
   platform::MessageService* messages_;
-  bench::TestBench bench_;  // holds work_doc, test_doc and xsl_skel
+  bench::BenchActions bench_;  // holds work_doc, test_doc and xsl_skel
 };
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 
 namespace bench {
 namespace {
@@ -31,14 +31,14 @@ constexpr NodeTypeRow node_type_rows[] = {
 
 }  // namespace
 
-void TestBench::print_a_node(const dom::NodePtr& node) {
+void BenchActions::print_a_node(const dom::NodePtr& node) {
   trace_->write(node->nodeName());
   trace_->write("type: " + std::to_string(node->nodeType()) + "," + node->nodeTypeString() + "," +
                 node->nodeValue());
   trace_->write("text = " + node->text());
 }
 
-void TestBench::print_loop(const dom::NodePtr& node) {
+void BenchActions::print_loop(const dom::NodePtr& node) {
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = node->childNodes().item(i);
@@ -47,13 +47,13 @@ void TestBench::print_loop(const dom::NodePtr& node) {
   }
 }
 
-void TestBench::baz() {
+void BenchActions::baz() {
   for (const NodeTypeRow& row : node_type_rows) {
     trace_->write(row.label + std::to_string(static_cast<int>(row.value)));
   }
 }
 
-void TestBench::print_attributes(dom::AttributeMap att) {
+void BenchActions::print_attributes(dom::AttributeMap att) {
   const std::size_t count = att.length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr attribute = att.item(i);
@@ -61,7 +61,7 @@ void TestBench::print_attributes(dom::AttributeMap att) {
   }
 }
 
-void TestBench::trace_xsl_tree(const dom::NodePtr& CurrentNode) {
+void BenchActions::trace_xsl_tree(const dom::NodePtr& CurrentNode) {
   const std::size_t count = CurrentNode->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = CurrentNode->childNodes().item(i);
@@ -71,7 +71,7 @@ void TestBench::trace_xsl_tree(const dom::NodePtr& CurrentNode) {
   }
 }
 
-void TestBench::print_tree(const dom::NodePtr& node) {
+void BenchActions::print_tree(const dom::NodePtr& node) {
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = node->childNodes().item(i);

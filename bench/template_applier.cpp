@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 
 namespace bench {
 namespace {
@@ -53,7 +53,7 @@ void fill_template_instance(dom::Document& instance, const dom::NodePtr& inDoc) 
 
 }  // namespace
 
-void TestBench::apply_toplevel(const dom::NodePtr& inNode, dom::NodePtr& oNode) {
+void BenchActions::apply_toplevel(const dom::NodePtr& inNode, dom::NodePtr& oNode) {
   dom::Document& doc = *require_work_doc();
   if (inNode->nodeType() != dom::NODE_ELEMENT) {
     oNode = make_collection(doc, inNode->cloneNode(true));
@@ -84,7 +84,7 @@ void TestBench::apply_toplevel(const dom::NodePtr& inNode, dom::NodePtr& oNode) 
   oNode = make_collection(doc, copy);
 }
 
-bool TestBench::search_xsl_pattern(std::string_view str, const dom::NodePtr& node, dom::NodePtr& outNode) {
+bool BenchActions::search_xsl_pattern(std::string_view str, const dom::NodePtr& node, dom::NodePtr& outNode) {
   if (!node) throw std::runtime_error("スタイルシートにルート要素がありません");
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
@@ -105,7 +105,7 @@ bool TestBench::search_xsl_pattern(std::string_view str, const dom::NodePtr& nod
   return false;
 }
 
-void TestBench::search_and_replace_template(const dom::NodePtr& inDoc, const dom::NodePtr& inTemplate,
+void BenchActions::search_and_replace_template(const dom::NodePtr& inDoc, const dom::NodePtr& inTemplate,
                                             dom::NodePtr& oNode) {
   dom::DocumentPtr instance = dom::Document::create();
   instance->async = false;
@@ -121,7 +121,7 @@ void TestBench::search_and_replace_template(const dom::NodePtr& inDoc, const dom
   oNode = instance->documentElement();
 }
 
-void TestBench::applyTest_Click() {
+void BenchActions::applyTest_Click() {
   const auto not_loaded = [](const char* path) {
     return std::runtime_error(std::string("エラー 10: ") + path + " を読み込めませんでした");
   };

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 #include "dom/document.h"
 #include "fuzz/fuzz_workspace.h"
 #include "generator/module1.h"
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
-  bench::TestBench bench(module, messages, trace);
+  bench::BenchActions bench(module, messages, trace);
   const std::string text = bench.load_to_string(path);
   if (!is_utf8(text)) fuzzing::broken("load_to_string gave invalid UTF-8");
   if (text != lines_converted(bytes)) fuzzing::broken("load_to_string did not give the lines of the file");

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 #include "fuzz/fuzz_workspace.h"
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
-  bench::TestBench bench(module, messages, trace);
+  bench::BenchActions bench(module, messages, trace);
   if (!bench.xsl_skel().load(dir.file("t.xsl"))) return 0;
   skeleton::xml_skelton source(messages);
   if (!source.load(dir.file("t.xml"))) return 0;

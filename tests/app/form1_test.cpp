@@ -11,7 +11,7 @@
 
 #include "app/directory_list_box.h"
 #include "app/form2.h"
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"

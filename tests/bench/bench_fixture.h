@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
@@ -47,7 +47,7 @@ class BenchTest : public ::testing::Test {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module{messages, trace};
-  bench::TestBench bench{module, messages, trace};
+  bench::BenchActions bench{module, messages, trace};
 };
 
 }  // namespace bench_testing

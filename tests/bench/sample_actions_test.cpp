@@ -143,7 +143,7 @@ struct FailureCase {
   const char* name;
   const char* sample;        // written to the current directory, or none
   const char* sample_bytes;
-  std::vector<void (bench::TestBench::*)()> clicks;  // the last one fails
+  std::vector<void (bench::BenchActions::*)()> clicks;  // the last one fails
   const char* named;         // a text the error must hold
 };
 
@@ -163,7 +163,7 @@ TEST_P(BenchFailureTest, ThrowsAClearError) {
   }
 }
 
-using TB = bench::TestBench;
+using TB = bench::BenchActions;
 
 const FailureCase failure_cases[] = {
     {"command1_without_its_sample", nullptr, "", {&TB::Command1_Click}, "doc1sj.xml"},

@@ -25,9 +25,9 @@ inline constexpr const char* template_stylesheet_path = "/quodex/xml/doc_t2.xsl"
 inline constexpr const char* template_source_path = "/quodex/xml/doc_t2.xml";
 #endif
 
-class TestBench {
+class BenchActions {
  public:
-  TestBench(generator::Module1& module, platform::MessageService& messages, platform::DebugTrace& trace);
+  BenchActions(generator::Module1& module, platform::MessageService& messages, platform::DebugTrace& trace);
 
   // The source document of the last template test.
   dom::DocumentPtr work_doc;

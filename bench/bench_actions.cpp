@@ -1,4 +1,4 @@
-#include "bench/test_bench.h"
+#include "bench/bench_actions.h"
 
 #include <stdexcept>
 #include <string>
@@ -35,16 +35,16 @@ std::string line_of(const dom::Node& node) {
 
 }  // namespace
 
-TestBench::TestBench(generator::Module1& module, platform::MessageService& messages,
+BenchActions::BenchActions(generator::Module1& module, platform::MessageService& messages,
                      platform::DebugTrace& trace)
     : module_(&module), messages_(&messages), trace_(&trace) {}
 
-skeleton::xml_skelton& TestBench::xsl_skel() {
+skeleton::xml_skelton& BenchActions::xsl_skel() {
   if (!xsl_skel_) xsl_skel_ = std::make_unique<skeleton::xml_skelton>(*messages_);
   return *xsl_skel_;
 }
 
-std::string TestBench::load_to_string(const std::string& file_name) {
+std::string BenchActions::load_to_string(const std::string& file_name) {
   platform::TextInput input(file_name);
   std::string text;
   while (!input.at_end()) {
@@ -54,7 +54,7 @@ std::string TestBench::load_to_string(const std::string& file_name) {
   return text;
 }
 
-void TestBench::find_tag(const dom::NodePtr& node, std::string_view name, dom::NodePtr& ans) {
+void BenchActions::find_tag(const dom::NodePtr& node, std::string_view name, dom::NodePtr& ans) {
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = node->childNodes().item(i);
@@ -77,7 +77,7 @@ void TestBench::find_tag(const dom::NodePtr& node, std::string_view name, dom::N
   }
 }
 
-void TestBench::Command1_Click() {
+void BenchActions::Command1_Click() {
   read_sample(first_sample);
   dom::NodePtr root = test_doc->documentElement();
   if (!root) {
@@ -103,9 +103,9 @@ void TestBench::Command1_Click() {
   test_doc->save(dump_file);
 }
 
-void TestBench::Command2_Click() { baz(); }
+void BenchActions::Command2_Click() { baz(); }
 
-void TestBench::Command3_Click() {
+void BenchActions::Command3_Click() {
   dom::NodePtr root = test_doc_root();
   dom::NodePtr entry;
   find_tag(root, tagged_title, entry);
@@ -121,11 +121,11 @@ void TestBench::Command3_Click() {
   platform::write_text_lines(entry_file, {declaration, entry->xml()});
 }
 
-void TestBench::loadXML_Click() { read_sample(second_sample); }
+void BenchActions::loadXML_Click() { read_sample(second_sample); }
 
-void TestBench::Process_Click() { module_->generate_manual(test_doc_root()); }
+void BenchActions::Process_Click() { module_->generate_manual(test_doc_root()); }
 
-void TestBench::read_sample(const std::string& file_name) {
+void BenchActions::read_sample(const std::string& file_name) {
   // The new Document is in place before the file is read, also when the
   // read fails.
   test_doc = dom::Document::create();
@@ -138,12 +138,12 @@ void TestBench::read_sample(const std::string& file_name) {
   sample_file_ = file_name;
 }
 
-std::string TestBench::test_doc_file() const {
+std::string BenchActions::test_doc_file() const {
   if (test_doc && sample_doc_.lock() == test_doc) return sample_file_;
   return "";
 }
 
-dom::NodePtr TestBench::test_doc_root() {
+dom::NodePtr BenchActions::test_doc_root() {
   if (!test_doc) {
     throw std::runtime_error(std::string("文書がありません: 先に ") + first_sample + " (Command1) か " +
                              second_sample + " (loadXML) を読み込んでください");
@@ -157,7 +157,7 @@ dom::NodePtr TestBench::test_doc_root() {
   return root;
 }
 
-dom::DocumentPtr& TestBench::require_work_doc() {
+dom::DocumentPtr& BenchActions::require_work_doc() {
   if (!work_doc) throw std::runtime_error("テンプレートを適用する元の文書 (work_doc) がありません");
   return work_doc;
 }
