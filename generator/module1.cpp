@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "dom/set_attribute.h"
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
 #include "generator/entry_list_error.h"
@@ -82,11 +83,7 @@ bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquot
 void Module1::set_attribute(const dom::NodePtr& node, std::string_view name, std::string_view value) {
   // Made by the node's own document, so that the attribute does not depend
   // on which entry list the last run loaded.
-  dom::DocumentPtr owner = node->ownerDocument();
-  if (!owner) throw dom::DomError("no attribute map: the node belongs to no document");
-  dom::NodePtr attribute = owner->createAttribute(name);
-  attribute->setNodeValue(value);
-  node->attributes().setNamedItem(attribute);
+  dom::set_attribute(node ? node->ownerDocument() : nullptr, node, name, value);
 }
 
 dom::NodePtr Module1::make_anchor(const dom::DocumentPtr& doc, std::string_view target, std::string_view text) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "dom/set_attribute.h"
 #include "platform/text_file.h"
 
 namespace skeleton {
@@ -97,9 +98,7 @@ bool xml_skelton::add_links(const std::vector<std::string>& arr) {
 }
 
 void xml_skelton::set_attribute(const dom::NodePtr& element, std::string_view name, std::string_view value) {
-  dom::NodePtr attribute = doc_->createAttribute(name);
-  attribute->setNodeValue(value);
-  element->attributes().setNamedItem(attribute);
+  dom::set_attribute(doc_, element, name, value);
 }
 
 dom::NodePtr xml_skelton::make_anchor(std::string_view target, std::string_view link_text) {
