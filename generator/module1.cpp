@@ -1,11 +1,15 @@
 #include "generator/module1.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "dom/set_attribute.h"
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
 #include "generator/entry_list_error.h"
+#include "generator/skeleton_placeholders.h"
+#include "generator/title_index.h"
 #include "platform/directory_path.h"
 #include "platform/text_file.h"
 
@@ -31,6 +35,8 @@ std::string Module1::entry_list_name(const dom::NodePtr& root) const {
 
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
+  // Counted once: the numbering and the page pass go over the same entries,
+  // each reading them anew by position.
   dom::ChildList entries = root->childNodes();
   const std::size_t count = entries.length();
   report.entries = count;
@@ -48,13 +54,18 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
     const std::string filename = entry_file_name(counter);
     set_attribute(entry, "filename", filename);
     ++counter;
-    const std::string title = entry->childNodes().item(0)->text();
-    blockquote->appendChild(make_anchor(index_doc, filename, title));
+    blockquote->appendChild(make_anchor(index_doc, filename, entry_title(entry)));
     blockquote->appendChild(make_br(index_doc));
   }
   platform::write_text_lines(out_dir + "index.html", {index_doc->documentElement()->xml()});
 
-  write_entry_pages(root, count, report);
+  std::vector<dom::NodePtr> numbered;
+  numbered.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) numbered.push_back(entries.item(i));
+  // Made now that every entry bears its file name, and dropped with the run.
+  PagePass pass = page_pass();
+  pass.write_pages(numbered, out_dir, on_pages_written);
+  report.unmatched = pass.unmatched();
   report.written = true;
   return report;
 }
@@ -69,9 +80,9 @@ bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquot
     return false;
   }
   trace_->write(skeleton->documentElement()->xml());
-  dom::NodeList found = skeleton->getElementsByTagName("BLOCKQUOTE");
+  dom::NodeList found = skeleton->getElementsByTagName(index_links_element);
   if (found.length() != 1) {
-    messages_->show("index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、" +
+    messages_->show("index-skel.xml には " + std::string(index_links_element) + " 要素がちょうど 1 個必要ですが、" +
                     std::to_string(found.length()) + " 個見つかりました");
     return false;
   }
@@ -94,5 +105,18 @@ dom::NodePtr Module1::make_anchor(const dom::DocumentPtr& doc, std::string_view 
 }
 
 dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createElement("br"); }
+
+PagePass Module1::page_pass() const {
+  return PagePass(*messages_, in_dir + "cont-skel2.xml", list_doc ? list_doc->documentElement() : nullptr);
+}
+
+void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
+  // On its own, outside a run, the page's unmatched references go unreported.
+  page_pass().make_entry_page(entry, path);
+}
+
+bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
+  return page_pass().lookup_filename(title, filename);
+}
 
 }  // namespace generator

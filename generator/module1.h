@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "dom/document.h"
+#include "generator/page_pass.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 
 namespace generator {
-
-// A see-also reference whose text is no entry's title.
-struct UnmatchedReference {
-  int line = 0;          // line of the "seealso" element in the entry list
-  std::string text;      // the reference's text
-  std::string page;      // the page it stands on ("a003.html")
-};
 
 // What a call of generate_manual did.
 struct ManualReport {
@@ -69,7 +63,7 @@ class Module1 {
   dom::NodePtr make_br(const dom::DocumentPtr& doc);
 
   // Builds the page of `entry` from in_dir + "cont-skel2.xml" and writes it
-  // to `path`.
+  // to `path`, as one page of a pass of its own over list_doc's titles.
   void make_entry_page(const dom::NodePtr& entry, const std::string& path);
   // Sets `filename` to the "filename" attribute of the first entry of
   // list_doc whose title is `title` (exact comparison) and returns true;
@@ -77,18 +71,13 @@ class Module1 {
   bool lookup_filename(std::string_view title, std::string& filename) const;
 
  private:
-  struct PagePass;
-  class ActivePagePass;
-
   // The name the messages give the entry list under `root`.
   std::string entry_list_name(const dom::NodePtr& root) const;
-  void write_entry_pages(const dom::NodePtr& root, std::size_t count, ManualReport& report);
+  // A page pass over the titles of list_doc as its entries bear them now.
+  PagePass page_pass() const;
 
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
-  // Set while generate_manual builds the entry pages: the title index of
-  // list_doc and the see-also references that matched nothing.
-  PagePass* page_pass_ = nullptr;
 };
 
 }  // namespace generator

@@ -17,23 +17,18 @@ TitleIndex::TitleIndex(const dom::NodePtr& list_root) {
   if (!list_root) return;
   dom::ChildList entries = list_root->childNodes();
   const std::size_t count = entries.length();
-  first_by_title_.reserve(count);
+  filename_by_title_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr entry = entries.item(i);
-    // try_emplace keeps the entry already there: the first title in
+    // try_emplace keeps the file name already there: the first entry in
     // document order wins.
-    if (is_entry(entry)) first_by_title_.try_emplace(entry_title(entry), Indexed{entry, entry_filename(entry)});
+    if (is_entry(entry)) filename_by_title_.try_emplace(entry_title(entry), entry_filename(entry));
   }
 }
 
-dom::NodePtr TitleIndex::find(std::string_view title) const {
-  auto found = first_by_title_.find(title);
-  return found == first_by_title_.end() ? nullptr : found->second.entry;
-}
-
 const std::string* TitleIndex::filename_of(std::string_view title) const {
-  auto found = first_by_title_.find(title);
-  return found == first_by_title_.end() ? nullptr : &found->second.filename;
+  auto found = filename_by_title_.find(title);
+  return found == filename_by_title_.end() ? nullptr : &found->second;
 }
 
 }  // namespace generator

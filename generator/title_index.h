@@ -1,11 +1,11 @@
 #pragma once
 // Titles of an entry list, for the see-also lookup of the page pass: each
-// title leads to the first entry in document order that bears it, as a walk
-// over the list from its start would find it.
+// title leads to the file name of the first entry in document order that
+// bears it, as a walk over the list from its start would find it.
 
+#include <functional>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <unordered_map>
 
 #include "dom/node.h"
@@ -24,23 +24,18 @@ class TitleIndex {
   // Indexes the entries under `list_root`; no node gives an empty index.
   explicit TitleIndex(const dom::NodePtr& list_root);
 
-  // The first entry titled exactly `title`, or no node.
-  dom::NodePtr find(std::string_view title) const;
-  // The "filename" attribute that entry had when it was indexed, or no
-  // string when no entry bears the title. Pages made at once on several
-  // threads look their links up here without touching the shared nodes.
+  // The "filename" attribute that the first entry titled exactly `title`
+  // had when it was indexed, or no string when no entry bears the title.
+  // Pages made at once on several threads look their links up here without
+  // touching the shared nodes.
   const std::string* filename_of(std::string_view title) const;
 
  private:
-  struct Indexed {
-    dom::NodePtr entry;
-    std::string filename;
-  };
   struct TitleHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
   };
-  std::unordered_map<std::string, Indexed, TitleHash, std::equal_to<>> first_by_title_;
+  std::unordered_map<std::string, std::string, TitleHash, std::equal_to<>> filename_by_title_;
 };
 
 }  // namespace generator
