@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/bench/bench_fixture.h"
+#include "tests/support/manual_input.h"
 
 namespace {
 
@@ -193,10 +194,9 @@ TEST_F(BenchTest, Command1HasReplacedTheDocumentBeforeTheReadFails) {
 // --- Process -------------------------------------------------------------
 
 TEST_F(BenchTest, ProcessRunsTheGeneratorWithTheLastRunsState) {
-  testing_support::TempDir in, out;
+  testing_support::InputDir in;
+  testing_support::TempDir out;
   in.write("doc1.xml", "<list><e><title>one</title></e></list>");
-  in.write("index-skel.xml", "<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>");
-  in.write("cont-skel2.xml", "<html><body><h1><mokuji/></h1><p><link/></p></body></html>");
   module.run(in.dir(), out.dir());
 
   dir.write("doc2sj.xml",

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/program_run.h"
+#include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -62,15 +63,8 @@ const std::string kept_in_directory = "kept\n";
 const std::string default_doc1 =
     "<list>\n<e><title>open</title><description>opens</description><seealso>close</seealso></e>\n"
     "<e><title>close</title></e>\n</list>\n";
-const std::string default_index_skel = "<html><body><BLOCKQUOTE/></body></html>";
 const std::string default_cont_skel =
     "<html><body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
-
-std::string replaced(std::string text, const std::string& mark, const std::string& by) {
-  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-    text.replace(at, mark.size(), by);
-  return text;
-}
 
 // A page as the generator writes it: the root element on one line, CR LF.
 bool is_whole_page(const std::string& bytes) {
@@ -196,14 +190,13 @@ class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInputTest, FailsCleanly) {
   const BadInputCase& c = GetParam();
-  testing_support::TempDir in, out_parent, scratch;
+  testing_support::InputDir in(default_cont_skel);
+  testing_support::TempDir out_parent, scratch;
 
   in.write("doc1.xml", default_doc1);
-  in.write("index-skel.xml", default_index_skel);
-  in.write("cont-skel2.xml", default_cont_skel);
   if (!c.secret.empty()) in.write("secret.txt", c.secret);
   if (c.generate) in.write(c.file, c.generate());
-  if (!c.bytes.empty()) in.write(c.file, replaced(c.bytes, "{in}", in.dir()));
+  if (!c.bytes.empty()) in.write(c.file, testing_support::with_dirs(c.bytes, in.dir()));
   std::vector<std::pair<std::string, std::string>> inputs;
   for (const auto& name : names_in(in.path())) inputs.emplace_back(name, read_file(in.path() / name));
 
@@ -267,7 +260,7 @@ TEST_P(BadInputTest, FailsCleanly) {
   ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << "\n" << outcome.err;
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   for (const std::string& expected : {c.message, c.detail}) {
-    const std::string text = replaced(replaced(expected, "{in}", in.dir()), "{out}", out_dir);
+    const std::string text = testing_support::with_dirs(expected, in.dir(), out_dir);
     EXPECT_NE(outcome.err.find(text), std::string::npos) << "\"" << text << "\" not in:\n" << outcome.err;
   }
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/program_run.h"
+#include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using cli_testing::Outcome;
+using testing_support::with_dirs;
 
 Outcome run_program(const std::vector<std::string>& args, const testing_support::TempDir& scratch) {
   return cli_testing::run_program(FOLIANTH_GEN_PROGRAM, args, scratch);
@@ -30,12 +32,6 @@ struct CliCase {
   std::string err;
 };
 
-std::string with_dirs(std::string text, const std::string& in, const std::string& out) {
-  for (const auto& [mark, dir] : {std::pair{std::string("{in}"), in}, std::pair{std::string("{out}"), out}})
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, mark.size(), dir);
-  return text;
-}
-
 class FolianthGenTest : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(FolianthGenTest, ExitStatusAndOutput) {
@@ -54,7 +50,7 @@ TEST_P(FolianthGenTest, ExitStatusAndOutput) {
   EXPECT_EQ(out.exists("index.html"), c.status == 0);
 }
 
-const std::string index_skel = "<html><body><BLOCKQUOTE/></body></html>";
+const std::string& index_skel = testing_support::index_skeleton;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FolianthGenTest,

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/progress_line.h"
+#include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -51,10 +52,9 @@ TEST(ProgressLine, ShowsNothingWhenNotShownOrNeverDrawn) {
 }
 
 TEST(FolianthGenOnATerminal, ShowsTheProgressLineThenTheSummary) {
-  testing_support::TempDir in, out;
+  testing_support::InputDir in;
+  testing_support::TempDir out;
   in.write("doc1.xml", "<list><e><title>a</title></e><e><title>b</title></e><e><title>c</title></e></list>");
-  in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
-  in.write("cont-skel2.xml", "<html><body><h1><mokuji/></h1><p><link/></p></body></html>");
   const std::string in_dir = in.path().string(), out_dir = out.path().string();
 
   int terminal = -1;

@@ -1,3 +1,7 @@
+// The page of an entry: the content skeleton filled from the entry's
+// children, its see-also links, and make_entry_page called on its own.
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,5 +128,34 @@ INSTANTIATE_TEST_SUITE_P(
                  .description = "<pre>\x90\xe1&#x2603;</pre>",
                  .links = "<a href=\"a001.html\">\x8a\xd6\x90\x94</a>"}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+
+// Called on its own, as the test bench may, a page is a pass of its own: the
+// content skeleton is read anew and the titles lead to the file names the
+// entries bear at that moment.
+TEST_F(ManualTest, MakeEntryPageOnItsOwnReadsTheSkeletonAndTheFileNamesAsTheyAreNow) {
+  run(entry_list("<e><title>a</title><seealso>b</seealso></e><e><title>b</title></e>"));
+  in.write("cont-skel2.xml", "<html><body><h2><mokuji/></h2><p><link/></p></body></html>");
+  dom::NodePtr root = module.list_doc->documentElement();
+  module.set_attribute(root->childNodes().item(1), "filename", "moved.html");
+
+  module.make_entry_page(root->childNodes().item(0), out.file("again.html"));
+  EXPECT_EQ(out.read("again.html"), "<html><body><h2>a</h2><p><a href=\"moved.html\">b</a></p></body></html>\r\n");
+  EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ManualTest, MakeEntryPageOnItsOwnWithoutAContentSkeletonShowsItAndWritesNothing) {
+  run(entry_list("<e><title>a</title></e>"));
+  std::filesystem::remove(in.file("cont-skel2.xml"));
+  try {
+    module.make_entry_page(module.list_doc->documentElement()->childNodes().item(0), out.file("again.html"));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "again.html を書き出せません: " + in.dir() + "cont-skel2.xml をロードできませんでした");
+  }
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0].rfind(in.dir() + "cont-skel2.xmlのロードに失敗しました ", 0), 0u);
+  EXPECT_FALSE(out.exists("again.html"));
+}
 
 }  // namespace

@@ -1,3 +1,6 @@
+// A whole run: numbering, the index page, what stops a run before it writes,
+// and the module's own procedures around it.
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,12 +35,6 @@ struct RunCase {
   std::vector<FileCheck> files{};
 };
 
-std::string with_input_dir(std::string text, const std::string& dir) {
-  const std::string mark = "{in}";
-  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, mark.size(), dir);
-  return text;
-}
-
 std::string numbered_entries(int count) {
   std::string entries;
   for (int i = 1; i <= count; ++i) entries += "<e><title>t" + std::to_string(i) + "</title></e>";
@@ -59,7 +56,7 @@ TEST_P(RunTest, WritesTheManualOrNothing) {
       module.run(in.path().string(), out.path().string());
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(error.what(), with_input_dir(c.error, in.dir()));
+      EXPECT_EQ(error.what(), testing_support::with_dirs(c.error, in.dir()));
     }
   }
   EXPECT_EQ(messages.texts, c.messages);

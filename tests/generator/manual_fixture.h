@@ -2,6 +2,7 @@
 // An input and an output directory for a generator run, with the skeletons of
 // the small example manual unless a test writes its own.
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,22 +10,18 @@
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace generator_testing {
 
-inline const std::string index_skeleton = "<html><body><BLOCKQUOTE/></body></html>";
-inline const std::string content_skeleton =
-    "<html><body><h1><mokuji/></h1><rarguments/><rdescription/><rfile/><p><link/></p></body></html>";
+using testing_support::content_skeleton;
+using testing_support::index_skeleton;
 
 inline std::string entry_list(const std::string& entries) { return "<list>" + entries + "</list>"; }
 
 class ManualTest : public ::testing::Test {
  protected:
-  ManualTest() {
-    in.write("index-skel.xml", index_skeleton);
-    in.write("cont-skel2.xml", content_skeleton);
-  }
   generator::ManualReport run(const std::string& doc1) {
     in.write("doc1.xml", doc1);
     return module.run(in.path().string(), out.path().string());
@@ -32,7 +29,7 @@ class ManualTest : public ::testing::Test {
   // The output directory holds nothing.
   bool nothing_written() const { return std::filesystem::is_empty(out.path()); }
 
-  testing_support::TempDir in;
+  testing_support::InputDir in;
   testing_support::TempDir out;
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;

@@ -2,8 +2,7 @@
 // what a loop over the entries in order gives: every page, the warnings and
 // the first failure in entry order, the progress on the calling thread.
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
@@ -18,10 +17,13 @@
 #include "generator/page_workers.h"
 #include "platform/text_file.h"
 #include "tests/generator/manual_fixture.h"
+#include "tests/support/file_identity.h"
 
 namespace {
 
 using namespace generator_testing;
+using testing_support::FileIdentity;
+using testing_support::identity_of;
 
 // Every call of pages_done, and whether each came on the calling thread.
 struct Progress {
@@ -130,38 +132,23 @@ TEST_F(ManualTest, AFailingPageStopsThePassAtTheFirstInEntryOrder) {
   for (int i = 1; i < 5; ++i) EXPECT_TRUE(std::filesystem::is_regular_file(out.path() / generator::entry_file_name(i)));
 }
 
-struct Stamp {
-  ino_t inode;
-  timespec modified;
-  bool operator==(const Stamp& other) const {
-    return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-           modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-Stamp stamp_of(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return {info.st_ino, info.st_mtim};
-}
-
 TEST_F(ManualTest, ARunOverTheSameInputRewritesOnlyThePagesThatChange) {
   const std::string first = entry_list("<e><title>a</title><arguments>x</arguments></e>"
                                        "<e><title>b</title><description>old</description><seealso>a</seealso></e>"
                                        "<e><title>c</title><seealso>b</seealso></e>");
   run(first);
   const std::vector<std::string> names{"index.html", "a001.html", "a002.html", "a003.html"};
-  std::vector<Stamp> before;
-  for (const auto& name : names) before.push_back(stamp_of(out.file(name)));
+  std::vector<FileIdentity> before;
+  for (const auto& name : names) before.push_back(identity_of(out.file(name)));
 
   run(first);
-  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(stamp_of(out.file(names[i])), before[i]) << names[i];
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(identity_of(out.file(names[i])), before[i]) << names[i];
 
   std::string changed = first;
   changed.replace(changed.find("old"), 3, "new");
   run(changed);
   for (std::size_t i = 0; i < names.size(); ++i)
-    EXPECT_EQ(stamp_of(out.file(names[i])) == before[i], names[i] != "a002.html") << names[i];
+    EXPECT_EQ(identity_of(out.file(names[i])) == before[i], names[i] != "a002.html") << names[i];
   EXPECT_NE(out.read("a002.html").find("<pre>new</pre>"), std::string::npos);
 }
 

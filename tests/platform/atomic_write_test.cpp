@@ -17,28 +17,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_file.h"
+#include "tests/support/file_identity.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Target;
+using testing_support::FileIdentity;
+using testing_support::identity_of;
 using testing_support::TempDir;
-
-struct FileIdentity {
-  ino_t inode = 0;
-  timespec modified{};
-};
-
-FileIdentity identity_of(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return {info.st_ino, info.st_mtim};
-}
-
-bool same(const FileIdentity& a, const FileIdentity& b) {
-  return a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-}
 
 std::size_t entries_in(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
@@ -61,7 +49,7 @@ TEST_P(Rewrite, LeavesAFileHoldingTheSameBytesAloneAndReplacesAnyOther) {
   const FileIdentity before = identity_of(dir.file("a001.html"));
   platform::write_file_atomically(dir.file("a001.html"), c.new_bytes, c.target);
   EXPECT_EQ(dir.read("a001.html"), c.new_bytes);
-  EXPECT_EQ(same(identity_of(dir.file("a001.html")), before), c.left_alone);
+  EXPECT_EQ(identity_of(dir.file("a001.html")) == before, c.left_alone);
   EXPECT_EQ(entries_in(dir.path()), 1u);
 }
 
