@@ -2,7 +2,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Debug
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean check-asan
+.PHONY: run test build deps deps-run clean check-asan
 
 run: deps-run build
 	./scripts/open-window.sh $(BUILD_DIR)/folianth

@@ -13,16 +13,12 @@
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "tests/support/manual_input.h"
 
 namespace {
 
 struct Workspace {
-  Workspace() {
-    in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
-    in.write("cont-skel2.xml",
-             "<html><body><h1><mokuji/></h1><rarguments/><rdescription/><rfile/><p><link/></p></body></html>");
-  }
-  testing_support::TempDir in;
+  testing_support::InputDir in;
   testing_support::TempDir out;
 };
 

@@ -12,12 +12,13 @@
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "skeleton/xml_skelton.h"
+#include "tests/support/manual_input.h"
 
 namespace {
 
 struct Workspace {
   Workspace() {
-    in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+    in.write("index-skel.xml", testing_support::index_skeleton);
     in.write("doc1.xml",
              "<list>"
              "<e><title>open</title><arguments>name</arguments><description>Opens &amp; reads.</description>"

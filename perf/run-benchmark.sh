@@ -30,8 +30,12 @@ sizes=("$@")
 reps=${REPS:-5}
 
 command -v xsltproc >/dev/null || { echo "run-benchmark.sh: xsltproc is not installed" >&2; exit 1; }
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOLIANTH_BUILD_TESTS=OFF >/dev/null
+# The benchmark tools are built only with FOLIANTH_BENCHMARKS, which is
+# turned on here also in a build directory configured without it.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DFOLIANTH_BENCHMARKS=ON >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOLIANTH_BUILD_TESTS=OFF -DFOLIANTH_BENCHMARKS=ON >/dev/null
 fi
 cmake --build "$build" --target folianth-gen make_input write_floor >/dev/null
 

@@ -1,3 +1,6 @@
+// The directory list box: what it lists, how an entry is opened, and a
+// directory that cannot be read or has gone.
+
 #include "app/directory_list_box.h"
 
 #include <filesystem>

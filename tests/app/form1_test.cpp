@@ -1,3 +1,6 @@
+// The test bench window: its buttons, how it shows an action's error, and
+// "Process" after a run of the generator window.
+
 #include "app/form1.h"
 
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/app/qstring_printer.h"
+#include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -106,7 +110,7 @@ TEST_F(Form1Test, ProcessUsesTheDirectoriesOfTheGeneratorWindowsLastRun) {
   testing_support::TempDir in;
   testing_support::TempDir out;
   in.write("doc1.xml", "<manual><entry><title>car</title></entry></manual>");
-  in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+  in.write("index-skel.xml", testing_support::index_skeleton);
   in.write("cont-skel2.xml", "<html><body><mokuji/></body></html>");
   samples.write("doc2sj.xml", "<manual><entry><title>cons</title></entry><entry><title>list</title></entry></manual>\r\n");
 

@@ -1,3 +1,6 @@
+// The generator window: its controls, drives and directory lists, and a run
+// from the press of Run to the status label.
+
 #include "app/form2.h"
 
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/app/qstring_printer.h"
+#include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -162,7 +166,7 @@ class Form2RunTest : public Form2Test {
              "<?xml version=\"1.0\"?>\n"
              "<manual><entry><title>car</title><description>first</description></entry>"
              "<entry><title>cdr</title><seealso>car</seealso></entry></manual>\n");
-    in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>\n");
+    in.write("index-skel.xml", testing_support::index_skeleton);
     in.write("cont-skel2.xml",
              "<html><body><h1><mokuji/></h1><rdescription/><p><link/></p></body></html>\n");
     control<app::DirectoryListBox>("Dir1")->set_path(native(in.path()));

@@ -1,3 +1,5 @@
+// The window program's message box: modal, OK only, and the cursor around it.
+
 #include "app/qt_message_service.h"
 
 #include <optional>

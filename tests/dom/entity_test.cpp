@@ -1,3 +1,6 @@
+// Entities on load: internal ones expanded, files outside never read,
+// expansion bombs refused.
+
 #include <string>
 
 #include <gtest/gtest.h>

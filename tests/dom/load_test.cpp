@@ -1,3 +1,6 @@
+// Loading a document: white space, parse errors, source lines, namespaces,
+// encodings and the document type.
+
 #include <string>
 
 #include <gtest/gtest.h>

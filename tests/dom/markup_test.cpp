@@ -1,3 +1,6 @@
+// The markup the document layer writes: escaping, empty elements, each kind
+// of node, and save with its declaration and code page.
+
 #include <string>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// selectSingleNode: the first node a pattern selects, from a node in a tree
+// or in none, with prefixes and a default namespace.
+
 #include <string>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Tree edits and text: insert, replace, remove, nodes across documents,
+// getElementsByTagName, clones and deep trees.
+
 #include <algorithm>
 #include <functional>
 #include <string>

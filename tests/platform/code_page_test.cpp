@@ -1,3 +1,6 @@
+// Conversion between program text and code page 932 (and the encodings a
+// document may declare).
+
 #include "platform/code_page.h"
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// The names a directory held when it was listed.
+
 #include "platform/directory_listing.h"
 
 #include <filesystem>

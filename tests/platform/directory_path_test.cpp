@@ -1,3 +1,5 @@
+// Directory paths: one separator at the end, file paths by concatenation.
+
 #include "platform/directory_path.h"
 
 #include <string>

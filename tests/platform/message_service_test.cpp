@@ -1,3 +1,5 @@
+// The message service of the command line: messages on standard error.
+
 #include "platform/message_service.h"
 
 #include <iostream>

@@ -1,3 +1,6 @@
+// Writing a file whole or not at all, text lines in the code page, and
+// reading a file's bytes.
+
 #include "platform/text_file.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Text input line by line: where a line ends, and a file that is missing.
+
 #include "platform/text_file.h"
 
 #include <string>

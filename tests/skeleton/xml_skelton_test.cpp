@@ -1,3 +1,6 @@
+// The skeleton document: finding a placeholder, replacing it, adding links,
+// loading and saving.
+
 #include "skeleton/xml_skelton.h"
 
 #include <functional>
