@@ -48,11 +48,15 @@ class Module1 {
   ManualReport run(std::string_view input_dir, std::string_view output_dir);
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one
-  // page per entry. Reports a skeleton problem in a message box and returns
-  // with nothing written.
+  // page per entry through a page pass of its own. An index skeleton that
+  // cannot be loaded or holds no single BLOCKQUOTE is reported in a message
+  // box, and the call returns with nothing written; a content skeleton that
+  // cannot be loaded is reported the same way and then thrown for the first
+  // page, after "index.html".
   ManualReport generate_manual(const dom::NodePtr& root);
 
-  // Loads in_dir + "index-skel.xml" and finds its single BLOCKQUOTE.
+  // Loads in_dir + "index-skel.xml" and finds its single BLOCKQUOTE; false
+  // after a message box saying which of the two failed.
   bool load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote);
 
   // Gives `node` the attribute `name` = `value`, replacing one of that name.
