@@ -200,8 +200,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // Tree edits. A node that stands in a tree is taken out of it first. A
   // fragment's children are moved in its place. What may stand under what:
-  // a Document holds at most one element and one document type, and any
-  // comments and processing instructions; an element or a fragment holds
+  // a Document holds at most one element and one document type, the type
+  // before the element, and any comments and processing instructions; an
+  // element or a fragment holds
   // elements, text, CDATA sections, comments, processing instructions and
   // entity references; no other node holds children. Refused with DomError,
   // before anything changes: no node given, a reference that is not a child

@@ -39,9 +39,14 @@ void check_kind(const Node& parent, const Node& arriving) {
                  parent.nodeTypeString());
 }
 
-// A Document holds at most one element and one document type: counts those
-// that would stand under it after the edit.
-void check_document_counts(const Node& document, const Node& child, const Node* leaving) {
+// A Document holds at most one element and one document type, the document
+// type before the element (the other way round no reader takes it). Counts
+// and places what would stand under it after the edit; the arriving nodes go
+// in where `place` stands, or at the end.
+void check_document_shape(const Node& document, const Node& child, const Node* leaving, const Node* place) {
+  const auto& present = NodeAccess::children(document);
+  const std::size_t at = place ? index_of(present, place) : present.size();
+  auto staying = [&](const NodePtr& n) { return n.get() != &child && n.get() != leaving; };
   for (int type : {NODE_ELEMENT, NODE_DOCUMENT_TYPE}) {
     auto of_type = [type](const NodePtr& n) { return n->nodeType() == type; };
     std::size_t arriving = child.nodeType() == type ? 1 : 0;
@@ -50,20 +55,26 @@ void check_document_counts(const Node& document, const Node& child, const Node* 
       arriving = static_cast<std::size_t>(std::count_if(incoming.begin(), incoming.end(), of_type));
     }
     if (arriving == 0) continue;
-    const auto& present = NodeAccess::children(document);
-    auto staying = std::count_if(present.begin(), present.end(), [&](const NodePtr& n) {
-      return of_type(n) && n.get() != &child && n.get() != leaving;
+    auto already = std::count_if(present.begin(), present.end(), [&](const NodePtr& n) {
+      return of_type(n) && staying(n);
     });
-    if (arriving + static_cast<std::size_t>(staying) > 1) {
+    if (arriving + static_cast<std::size_t>(already) > 1) {
       throw DomError(type == NODE_ELEMENT ? "a Document holds only one element"
                                           : "a Document holds only one document type");
+    }
+    for (std::size_t i = 0; i < present.size(); ++i) {
+      if (!staying(present[i])) continue;
+      bool element_before_type = type == NODE_DOCUMENT_TYPE ? present[i]->nodeType() == NODE_ELEMENT && i < at
+                                                            : present[i]->nodeType() == NODE_DOCUMENT_TYPE && i >= at;
+      if (element_before_type) throw DomError("a Document's document type comes before its element");
     }
   }
 }
 
-// Refuses what would break the tree if `child` went under `parent`;
-// `leaving` is a child of `parent` that the edit takes out (or none).
-void check_insertion(const Node& parent, const Node& child, const Node* leaving) {
+// Refuses what would break the tree if `child` went under `parent` where its
+// child `place` stands (at the end for none); `leaving` is a child of
+// `parent` that the edit takes out (or none).
+void check_insertion(const Node& parent, const Node& child, const Node* leaving, const Node* place) {
   if (child.nodeType() == NODE_ATTRIBUTE || child.nodeType() == NODE_DOCUMENT) {
     throw DomError("a node of type " + child.nodeTypeString() + " cannot be inserted as a child");
   }
@@ -83,7 +94,7 @@ void check_insertion(const Node& parent, const Node& child, const Node* leaving)
     }
   }
   if (into_itself) throw DomError("a node cannot be inserted into itself or one of its descendants");
-  if (parent.nodeType() == NODE_DOCUMENT) check_document_counts(parent, child, leaving);
+  if (parent.nodeType() == NODE_DOCUMENT) check_document_shape(parent, child, leaving, place);
 }
 
 // Takes the nodes that an insertion of `child` brings: a fragment's children
@@ -110,7 +121,7 @@ NodePtr Node::insertBefore(const NodePtr& child, const NodePtr& reference) {
     throw DomError("the reference node is not a child of this node");
   }
   if (child == reference) return child;
-  check_insertion(*this, *child, nullptr);
+  check_insertion(*this, *child, nullptr, reference.get());
   auto arriving = take_arriving(child);
   std::size_t index = reference ? index_of(children_, reference.get()) : children_.size();
   for (const auto& node : arriving) node->parent_ = weak_from_this();
@@ -123,7 +134,7 @@ NodePtr Node::replaceChild(const NodePtr& child, const NodePtr& old) {
   if (!old) throw DomError("no node given to replace");
   if (!is_child_of(*old, *this)) throw DomError("the node to replace is not a child of this node");
   if (child == old) return old;
-  check_insertion(*this, *child, old.get());
+  check_insertion(*this, *child, old.get(), old.get());
   auto arriving = take_arriving(child);
   std::size_t index = index_of(children_, old.get());
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -288,6 +288,23 @@ TEST_F(Hierarchy, InsertBeforeAndReplaceChildCountWhatLeavesAndWhatArrives) {
   EXPECT_EQ(doc->replaceChild(doctype->cloneNode(true), doctype), doctype);
   doc->insertBefore(doc->documentElement(), comment);  // a move within the Document
   EXPECT_EQ(doc->documentElement()->nodeName(), "new");
+  EXPECT_THROW(doc->insertBefore(doc->documentElement(), doc->childNodes().item(0)), dom::DomError);
+}
+
+TEST_F(Hierarchy, ADocumentTypeStandsBeforeTheElement) {
+  auto doc = parsed("<!--c--><r/>");
+  auto doctype = parsed("<!DOCTYPE r><x/>")->childNodes().item(0);
+  EXPECT_THROW(doc->appendChild(doctype), dom::DomError);
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<r></r>");
+  doc->insertBefore(doctype, doc->documentElement());
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<!DOCTYPE r>\n<r></r>");
+  EXPECT_EQ(parsed(doc->xml())->childNodes().length(), 3u);
+  EXPECT_NO_THROW(doc->replaceChild(doc->createElement("x"), doc->documentElement()));
+  doc->removeChild(doc->documentElement());
+  EXPECT_THROW(doc->insertBefore(doc->createElement("y"), doc->childNodes().item(0)), dom::DomError);
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<!DOCTYPE r>");
+  doc->appendChild(doc->createElement("y"));
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<!DOCTYPE r>\n<y></y>");
 }
 
 TEST(Edit, TheDocumentElementCanBeReplaced) {
