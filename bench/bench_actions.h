@@ -29,6 +29,9 @@ class BenchActions {
  public:
   BenchActions(generator::Module1& module, platform::MessageService& messages, platform::DebugTrace& trace);
 
+  // The files the template test reads; tests point them elsewhere.
+  std::string template_stylesheet = template_stylesheet_path;
+  std::string template_source = template_source_path;
   // The source document of the last template test.
   dom::DocumentPtr work_doc;
   // The bench's current document.

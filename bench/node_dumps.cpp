@@ -39,6 +39,7 @@ void BenchActions::print_a_node(const dom::NodePtr& node) {
 }
 
 void BenchActions::print_loop(const dom::NodePtr& node) {
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = node->childNodes().item(i);
@@ -54,6 +55,7 @@ void BenchActions::baz() {
 }
 
 void BenchActions::print_attributes(dom::AttributeMap att) {
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = att.length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr attribute = att.item(i);
@@ -62,6 +64,7 @@ void BenchActions::print_attributes(dom::AttributeMap att) {
 }
 
 void BenchActions::trace_xsl_tree(const dom::NodePtr& CurrentNode) {
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = CurrentNode->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = CurrentNode->childNodes().item(i);
@@ -72,6 +75,7 @@ void BenchActions::trace_xsl_tree(const dom::NodePtr& CurrentNode) {
 }
 
 void BenchActions::print_tree(const dom::NodePtr& node) {
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr child = node->childNodes().item(i);

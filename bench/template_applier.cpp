@@ -20,6 +20,7 @@ dom::NodePtr make_collection(dom::Document& doc, const dom::NodePtr& content) {
 // Copies of all children of `from`, each inserted before `marker`.
 void insert_copies_of_children(const dom::NodePtr& from, const dom::NodePtr& marker) {
   dom::NodePtr parent = marker->parentNode();
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = from->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     parent->insertBefore(from->childNodes().item(i)->cloneNode(true), marker);
@@ -29,7 +30,13 @@ void insert_copies_of_children(const dom::NodePtr& from, const dom::NodePtr& mar
 // Stops the instantiation where a marker cannot be filled.
 struct MarkerNotFilled {};
 
-void fill_template_instance(dom::Document& instance, const dom::NodePtr& inDoc) {
+std::string match_of(const dom::NodePtr& inTemplate) {
+  dom::NodePtr match = inTemplate->attributes().getNamedItem("match");
+  return match ? match->text() : std::string();
+}
+
+void fill_template_instance(dom::Document& instance, const dom::NodePtr& inDoc, const dom::NodePtr& inTemplate,
+                            platform::DebugTrace& trace) {
   // Both passes act on the markers of the tree as the pass finds it: content
   // they bring in may hold the marker again, and that must not be visited.
   const dom::NodeList apply_markers = instance.getElementsByTagName("xsl:apply-templates");
@@ -44,7 +51,18 @@ void fill_template_instance(dom::Document& instance, const dom::NodePtr& inDoc) 
     if (!select) throw MarkerNotFilled{};
     const std::string pattern = select->text();
     if (pattern.empty()) continue;
-    dom::NodePtr selected = inDoc->selectSingleNode(pattern);
+    dom::NodePtr selected;
+    try {
+      selected = inDoc->selectSingleNode(pattern);
+    } catch (const dom::DomError& error) {
+      // A pattern that cannot be evaluated (a prefix nothing binds, a
+      // malformed expression) selects nothing: the marker goes and the rest
+      // of the template is filled as usual. Only the trace tells.
+      trace.write("テンプレート (match=\"" + match_of(inTemplate) + "\") の xsl:value-of select=\"" + pattern +
+                  "\" は評価できないので何も選びません: " + error.what());
+      marker->parentNode()->removeChild(marker);
+      continue;
+    }
     if (!selected) throw MarkerNotFilled{};
     insert_copies_of_children(selected, marker);
     marker->parentNode()->removeChild(marker);
@@ -61,15 +79,16 @@ void BenchActions::apply_toplevel(const dom::NodePtr& inNode, dom::NodePtr& oNod
   }
 
   dom::NodePtr copy = doc.createElement(inNode->nodeName());
-  const std::size_t attribute_count = inNode->attributes().length();
-  for (std::size_t i = 0; i < attribute_count; ++i) {
-    copy->attributes().setNamedItem(inNode->attributes().item(i)->cloneNode(true));
+  for (const dom::NodePtr& attribute : inNode->attributes()) {
+    copy->attributes().setNamedItem(attribute->cloneNode(true));
   }
 
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t child_count = inNode->childNodes().length();
   for (std::size_t i = 0; i < child_count; ++i) {
     dom::NodePtr result;
     apply_toplevel(inNode->childNodes().item(i), result);
+    // Count once, read anew at each index: the passes are settled before the first.
     const std::size_t output_count = result->childNodes().length();
     for (std::size_t j = 0; j < output_count; ++j) {
       copy->appendChild(result->childNodes().item(j)->cloneNode(true));
@@ -86,10 +105,12 @@ void BenchActions::apply_toplevel(const dom::NodePtr& inNode, dom::NodePtr& oNod
 
 bool BenchActions::search_xsl_pattern(std::string_view str, const dom::NodePtr& node, dom::NodePtr& outNode) {
   if (!node) throw std::runtime_error("スタイルシートにルート要素がありません");
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
-    // A child that cannot be examined (a template with only a name, say) is
-    // passed over.
+    // A child that is no template, a template without a "match" (one with
+    // only a name, say) and a child on which an operation fails are passed
+    // over alike: the search goes on with the next child.
     try {
       dom::NodePtr child = node->childNodes().item(i);
       if (child->baseName() != "template") continue;
@@ -109,12 +130,12 @@ void BenchActions::search_and_replace_template(const dom::NodePtr& inDoc, const 
                                             dom::NodePtr& oNode) {
   dom::DocumentPtr instance = dom::Document::create();
   instance->async = false;
-  // A marker that cannot be filled ends the instantiation quietly: what has
-  // been replaced so far stays, that marker and the later ones stay as they
-  // are.
+  // A marker that cannot be filled (no "select", or a pattern that selects
+  // no node) ends the instantiation quietly: what has been replaced so far
+  // stays, that marker and the later ones stay as they are.
   try {
     instance->setDocumentElement(inTemplate->cloneNode(true));
-    fill_template_instance(*instance, inDoc);
+    fill_template_instance(*instance, inDoc, inTemplate, *trace_);
   } catch (const MarkerNotFilled&) {
   } catch (const std::exception&) {
   }
@@ -122,16 +143,17 @@ void BenchActions::search_and_replace_template(const dom::NodePtr& inDoc, const 
 }
 
 void BenchActions::applyTest_Click() {
-  const auto not_loaded = [](const char* path) {
-    return std::runtime_error(std::string("エラー 10: ") + path + " を読み込めませんでした");
+  const auto not_loaded = [](const std::string& path) {
+    return std::runtime_error("エラー 10: " + path + " を読み込めませんでした");
   };
-  if (!xsl_skel().load(template_stylesheet_path)) throw not_loaded(template_stylesheet_path);
+  if (!xsl_skel().load(template_stylesheet)) throw not_loaded(template_stylesheet);
   skeleton::xml_skelton source(*messages_);
-  if (!source.load(template_source_path)) throw not_loaded(template_source_path);
+  if (!source.load(template_source)) throw not_loaded(template_source);
   work_doc = source.getDoc();
 
   dom::NodePtr result;
   apply_toplevel(work_doc->documentElement(), result);
+  // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = result->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
     trace_->write(std::to_string(i) + " " + result->childNodes().item(i)->xml());

@@ -8,10 +8,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dom/libxml_support.h"
-#include "dom/node_access.h"
-#include "dom/tree_builder.h"
-#include "dom/xml_declaration.h"
+#include "dom/detail/libxml_support.h"
+#include "dom/detail/node_access.h"
+#include "dom/detail/tree_builder.h"
+#include "dom/detail/xml_declaration.h"
+#include "dom/detail/xml_names.h"
 #include "platform/code_page.h"
 #include "platform/text_file.h"
 
@@ -162,6 +163,7 @@ NodePtr Document::make_node(int type, std::string name, std::string_view value) 
 }
 
 NodePtr Document::createElement(std::string_view name) {
+  if (!is_xml_name(name)) throw DomError("\"" + std::string(name) + "\" is not an XML name for an element");
   return make_node(NODE_ELEMENT, std::string(name));
 }
 
@@ -170,6 +172,7 @@ NodePtr Document::createTextNode(std::string_view text) {
 }
 
 NodePtr Document::createAttribute(std::string_view name) {
+  if (!is_xml_name(name)) throw DomError("\"" + std::string(name) + "\" is not an XML name for an attribute");
   return make_node(NODE_ATTRIBUTE, std::string(name));
 }
 
@@ -182,6 +185,9 @@ NodePtr Document::createCDATASection(std::string_view text) {
 }
 
 NodePtr Document::createProcessingInstruction(std::string_view target, std::string_view data) {
+  if (!is_processing_instruction_target(target)) {
+    throw DomError("\"" + std::string(target) + "\" cannot be the target of a processing instruction");
+  }
   return make_node(NODE_PROCESSING_INSTRUCTION, std::string(target), data);
 }
 
@@ -190,6 +196,7 @@ NodePtr Document::createDocumentFragment() {
 }
 
 NodeList Document::getElementsByTagName(std::string_view name) const {
+  const bool every_element = name == "*";
   std::vector<NodePtr> found;
   std::vector<const Node*> pending{this};
   while (!pending.empty()) {
@@ -199,7 +206,9 @@ NodeList Document::getElementsByTagName(std::string_view name) const {
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
       if ((*child)->nodeType() == NODE_ELEMENT) pending.push_back(child->get());
     }
-    if (node != this && node->nodeName() == name) found.push_back(std::const_pointer_cast<Node>(node->shared_from_this()));
+    if (node != this && (every_element || node->nodeName() == name)) {
+      found.push_back(std::const_pointer_cast<Node>(node->shared_from_this()));
+    }
   }
   return NodeList(std::move(found));
 }

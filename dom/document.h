@@ -43,6 +43,10 @@ class Document final : public Node {
   // Makes `element` the root element, in the place of the old one.
   void setDocumentElement(const NodePtr& element);
 
+  // The names of elements and attributes and the targets of processing
+  // instructions must be XML names (a qualified name such as "xsl:value-of"
+  // is one name); anything else ("", "a b", "1st", "x^y", a target "xml") is
+  // refused with DomError, since it could not be read back.
   NodePtr createElement(std::string_view name);
   NodePtr createTextNode(std::string_view text);
   NodePtr createAttribute(std::string_view name);
@@ -52,7 +56,8 @@ class Document final : public Node {
   NodePtr createDocumentFragment();
 
   // Every element of the tree whose qualified name is `name` (exact case),
-  // in document order, as a snapshot.
+  // or every element for "*", which no element can bear as its name; in
+  // document order, as a snapshot.
   NodeList getElementsByTagName(std::string_view name) const;
 
   // Writes the whole document to `path`: its XML declaration if it had one,

@@ -2,10 +2,9 @@
 
 #include <utility>
 
+#include "dom/detail/node_access.h"
+#include "dom/detail/node_kinds.h"
 #include "dom/document.h"
-#include "dom/node_access.h"
-#include "dom/serializer.h"
-#include "dom/xpath_mirror.h"
 
 namespace dom {
 
@@ -23,10 +22,6 @@ class DocumentTypeNode final : public Node {
       : Node(NODE_DOCUMENT_TYPE, std::move(name), std::move(owner)), markup(std::move(markup)) {}
   std::string markup;
 };
-
-bool holds_content(int type) {
-  return type == NODE_ELEMENT || type == NODE_DOCUMENT || type == NODE_DOCUMENT_FRAGMENT;
-}
 
 bool has_value(int type) {
   return type == NODE_ATTRIBUTE || type == NODE_TEXT || type == NODE_CDATA_SECTION ||
@@ -144,20 +139,15 @@ void Node::setText(std::string_view text) {
     setNodeValue(text);
     return;
   }
+  if (!text.empty() && !may_hold(type_, NODE_TEXT)) {
+    throw DomError("a node of type " + nodeTypeString() + " holds no text");
+  }
   for (const auto& child : children_) child->parent_.reset();
   children_.clear();
   if (text.empty()) return;
-  std::weak_ptr<Document> owner =
-      type_ == NODE_DOCUMENT ? std::static_pointer_cast<Document>(shared_from_this()) : owner_.lock();
-  auto node = NodeAccess::make(NODE_TEXT, "#text", std::move(owner));
+  auto node = NodeAccess::make(NODE_TEXT, "#text", owner_);
   node->value_.assign(text);
   NodeAccess::append_child(*this, std::move(node));
-}
-
-std::string Node::xml() const {
-  std::string markup;
-  append_markup(*this, markup);
-  return markup;
 }
 
 NodePtr Node::cloneNode(bool deep) const {
@@ -199,10 +189,6 @@ NodePtr NodeAccess::clone(const Node& node, bool deep, const std::weak_ptr<Docum
     }
   }
   return root;
-}
-
-NodePtr Node::selectSingleNode(std::string_view pattern) {
-  return select_first(*this, pattern);
 }
 
 std::size_t ChildList::length() const {

@@ -5,10 +5,13 @@
 // tree of another.
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dom {
@@ -43,17 +46,60 @@ class Document;
 using NodePtr = std::shared_ptr<Node>;
 using DocumentPtr = std::shared_ptr<Document>;
 
+// Walks a live list (ChildList, AttributeMap) from its first item, reading
+// the list anew at each step, so a range-for over a list that the loop body
+// changes neither reads freed memory nor runs past the end: it ends at the
+// first index past the list's length as it is then. Each iterator holds its
+// list, and so the list's node.
+template <class List>
+class LiveListIterator {
+ public:
+  using value_type = NodePtr;
+  using reference = NodePtr;
+  using pointer = void;
+  using difference_type = std::ptrdiff_t;
+  using iterator_category = std::input_iterator_tag;
+
+  LiveListIterator() = default;  // the end of every list
+  LiveListIterator(List list, std::size_t index) : list_(std::move(list)), index_(index) {}
+
+  NodePtr operator*() const { return list_->item(index_); }
+  LiveListIterator& operator++() {
+    ++index_;
+    return *this;
+  }
+  LiveListIterator operator++(int) {
+    LiveListIterator before = *this;
+    ++index_;
+    return before;
+  }
+  friend bool operator==(const LiveListIterator& a, const LiveListIterator& b) {
+    if (a.at_end() || b.at_end()) return a.at_end() && b.at_end();
+    return a.index_ == b.index_;
+  }
+
+ private:
+  bool at_end() const { return !list_ || index_ >= list_->length(); }
+
+  std::optional<List> list_;
+  std::size_t index_ = 0;
+};
+
 // A node's children, live: it always shows the children as they are now.
-// item() is constant time.
+// item() is constant time. The list keeps its node alive.
 class ChildList {
  public:
-  explicit ChildList(const Node& parent) : parent_(&parent) {}
+  using iterator = LiveListIterator<ChildList>;
+
+  explicit ChildList(std::shared_ptr<const Node> parent) : parent_(std::move(parent)) {}
   std::size_t length() const;
   // The child at `index` (from 0), or no node past the end.
   NodePtr item(std::size_t index) const;
+  iterator begin() const { return iterator(*this, 0); }
+  iterator end() const { return iterator(); }
 
  private:
-  const Node* parent_;
+  std::shared_ptr<const Node> parent_;
 };
 
 // A snapshot of nodes: it does not change when the tree changes.
@@ -70,12 +116,14 @@ class NodeList {
   std::vector<NodePtr> nodes_;
 };
 
-// An element's attributes, live, in the order they were set or parsed.
-// Every operation on the map of a node that is not an element raises
-// DomError ("no attribute map").
+// An element's attributes, live, in the order they were set or parsed. The
+// map keeps its element alive. Every operation on the map of a node that is
+// not an element raises DomError ("no attribute map"), a walk included.
 class AttributeMap {
  public:
-  explicit AttributeMap(Node& owner) : owner_(&owner) {}
+  using iterator = LiveListIterator<AttributeMap>;
+
+  explicit AttributeMap(std::shared_ptr<Node> owner) : owner_(std::move(owner)) {}
   std::size_t length() const;
   NodePtr item(std::size_t index) const;
   // The attribute of that qualified name, or no node.
@@ -85,9 +133,11 @@ class AttributeMap {
   // replaced, or no node. An attribute that already belongs to another
   // element is refused.
   NodePtr setNamedItem(const NodePtr& attribute);
+  iterator begin() const;
+  iterator end() const { return iterator(); }
 
  private:
-  Node* owner_;
+  std::shared_ptr<Node> owner_;
 };
 
 // Every node is made by make_shared as its own type, so its shared pointers
@@ -127,28 +177,38 @@ class Node : public std::enable_shared_from_this<Node> {
   // The Document that made the node (no node for a Document itself).
   DocumentPtr ownerDocument() const;
 
-  ChildList childNodes() const { return ChildList(*this); }
+  ChildList childNodes() const { return ChildList(shared_from_this()); }
   bool hasChildNodes() const { return !children_.empty(); }
-  AttributeMap attributes() { return AttributeMap(*this); }
+  AttributeMap attributes() { return AttributeMap(shared_from_this()); }
 
   // The character data of the node and its descendants, joined (an
   // attribute's value).
   std::string text() const;
-  // On an element, document or fragment: its whole content becomes one text
-  // node holding `text` (none when `text` is empty). On other nodes: sets the
-  // value.
+  // On an element or fragment: its whole content becomes one text node
+  // holding `text` (none when `text` is empty). On a Document, which holds no
+  // text: "" empties it, any other text is refused with DomError. On other
+  // nodes: sets the value.
   void setText(std::string_view text);
 
-  // The node's markup, no XML declaration. Text escapes & < >, attribute
-  // values & < ". HTML's void elements are written "<br/>", every other
-  // empty element as a start and an end tag.
+  // The node's markup, no XML declaration. Text escapes & < > and writes a
+  // carriage return as "&#13;"; attribute values escape & < " and write a
+  // tab, a line feed and a carriage return as "&#9;", "&#10;", "&#13;", which
+  // a reader would otherwise turn into blanks or line feeds. HTML's void
+  // elements are written "<br/>", every other empty element as a start and
+  // an end tag.
   std::string xml() const;
 
   // Tree edits. A node that stands in a tree is taken out of it first. A
-  // fragment's children are moved in its place. Refused with DomError: no
-  // node given, a reference that is not a child of this node, a node that is
-  // this node or one of its ancestors, an attribute or a Document as a child,
-  // a child under a node that takes none, a second element under a Document.
+  // fragment's children are moved in its place. What may stand under what:
+  // a Document holds at most one element and one document type, the type
+  // before the element, and any comments and processing instructions; an
+  // element or a fragment holds
+  // elements, text, CDATA sections, comments, processing instructions and
+  // entity references; no other node holds children. Refused with DomError,
+  // before anything changes: no node given, a reference that is not a child
+  // of this node, a node that is this node or one of its ancestors, an
+  // attribute or a Document as a child, and every insertion (a fragment's
+  // children each counted) that the rule above does not allow.
   NodePtr appendChild(const NodePtr& child);
   NodePtr insertBefore(const NodePtr& child, const NodePtr& reference);
   // Puts `child` in the place of `old` and detaches `old`; returns `old`.
@@ -162,7 +222,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // Evaluates the XPath 1.0 `pattern` with this node as the context and gives
   // the first node it selects, or no node. Works on nodes that stand in no
-  // document's tree. A malformed pattern raises DomError.
+  // document's tree. Prefixes in the pattern are those declared on this node
+  // and its ancestors, and those of names that stand for no namespace (made
+  // by createElement from a qualified name), matched as written. A pattern
+  // that is malformed or uses a prefix that nothing binds raises DomError.
   NodePtr selectSingleNode(std::string_view pattern);
 
   // The line the node started on in the parsed text, 0 for nodes made later.

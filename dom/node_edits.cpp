@@ -3,16 +3,13 @@
 
 #include <algorithm>
 
+#include "dom/detail/node_access.h"
+#include "dom/detail/node_kinds.h"
 #include "dom/node.h"
-#include "dom/node_access.h"
 
 namespace dom {
 
 namespace {
-
-bool takes_children(int type) {
-  return type == NODE_ELEMENT || type == NODE_DOCUMENT || type == NODE_DOCUMENT_FRAGMENT;
-}
 
 std::size_t index_of(const std::vector<NodePtr>& nodes, const Node* node) {
   auto found = std::find_if(nodes.begin(), nodes.end(), [node](const NodePtr& n) { return n.get() == node; });
@@ -31,14 +28,61 @@ void detach(const NodePtr& node) {
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index_of(siblings, node.get())));
 }
 
-// Refuses what would break the tree if `child` went under `parent`;
-// `leaving` is a child of `parent` that the edit takes out (or none).
-void check_insertion(const Node& parent, const Node& child, const Node* leaving) {
+// Refuses a node of type `arriving` under `parent` when the table of what
+// holds what does not allow it.
+void check_kind(const Node& parent, const Node& arriving) {
+  if (may_hold(parent.nodeType(), arriving.nodeType())) return;
+  if (!holds_content(parent.nodeType())) {
+    throw DomError("a node of type " + parent.nodeTypeString() + " takes no children");
+  }
+  throw DomError("a node of type " + arriving.nodeTypeString() + " cannot stand under a node of type " +
+                 parent.nodeTypeString());
+}
+
+// A Document holds at most one element and one document type, the document
+// type before the element (the other way round no reader takes it). Counts
+// and places what would stand under it after the edit; the arriving nodes go
+// in where `place` stands, or at the end.
+void check_document_shape(const Node& document, const Node& child, const Node* leaving, const Node* place) {
+  const auto& present = NodeAccess::children(document);
+  const std::size_t at = place ? index_of(present, place) : present.size();
+  auto staying = [&](const NodePtr& n) { return n.get() != &child && n.get() != leaving; };
+  for (int type : {NODE_ELEMENT, NODE_DOCUMENT_TYPE}) {
+    auto of_type = [type](const NodePtr& n) { return n->nodeType() == type; };
+    std::size_t arriving = child.nodeType() == type ? 1 : 0;
+    if (child.nodeType() == NODE_DOCUMENT_FRAGMENT) {
+      const auto& incoming = NodeAccess::children(child);
+      arriving = static_cast<std::size_t>(std::count_if(incoming.begin(), incoming.end(), of_type));
+    }
+    if (arriving == 0) continue;
+    auto already = std::count_if(present.begin(), present.end(), [&](const NodePtr& n) {
+      return of_type(n) && staying(n);
+    });
+    if (arriving + static_cast<std::size_t>(already) > 1) {
+      throw DomError(type == NODE_ELEMENT ? "a Document holds only one element"
+                                          : "a Document holds only one document type");
+    }
+    for (std::size_t i = 0; i < present.size(); ++i) {
+      if (!staying(present[i])) continue;
+      bool element_before_type = type == NODE_DOCUMENT_TYPE ? present[i]->nodeType() == NODE_ELEMENT && i < at
+                                                            : present[i]->nodeType() == NODE_DOCUMENT_TYPE && i >= at;
+      if (element_before_type) throw DomError("a Document's document type comes before its element");
+    }
+  }
+}
+
+// Refuses what would break the tree if `child` went under `parent` where its
+// child `place` stands (at the end for none); `leaving` is a child of
+// `parent` that the edit takes out (or none).
+void check_insertion(const Node& parent, const Node& child, const Node* leaving, const Node* place) {
   if (child.nodeType() == NODE_ATTRIBUTE || child.nodeType() == NODE_DOCUMENT) {
     throw DomError("a node of type " + child.nodeTypeString() + " cannot be inserted as a child");
   }
-  if (!takes_children(parent.nodeType())) {
-    throw DomError("a node of type " + parent.nodeTypeString() + " takes no children");
+  if (child.nodeType() == NODE_DOCUMENT_FRAGMENT) {
+    if (!holds_content(parent.nodeType())) check_kind(parent, child);
+    for (const auto& arriving : NodeAccess::children(child)) check_kind(parent, *arriving);
+  } else {
+    check_kind(parent, child);
   }
   bool into_itself = &parent == &child;
   // A node without children can be an ancestor of nothing but itself, which
@@ -50,20 +94,7 @@ void check_insertion(const Node& parent, const Node& child, const Node* leaving)
     }
   }
   if (into_itself) throw DomError("a node cannot be inserted into itself or one of its descendants");
-  if (parent.nodeType() != NODE_DOCUMENT) return;
-
-  auto is_element = [](const NodePtr& n) { return n->nodeType() == NODE_ELEMENT; };
-  std::size_t arriving = child.nodeType() == NODE_ELEMENT ? 1 : 0;
-  if (child.nodeType() == NODE_DOCUMENT_FRAGMENT) {
-    const auto& incoming = NodeAccess::children(child);
-    arriving = static_cast<std::size_t>(std::count_if(incoming.begin(), incoming.end(), is_element));
-  }
-  if (arriving == 0) return;
-  const auto& present = NodeAccess::children(parent);
-  auto staying = std::count_if(present.begin(), present.end(), [&](const NodePtr& n) {
-    return is_element(n) && n.get() != &child && n.get() != leaving;
-  });
-  if (arriving + static_cast<std::size_t>(staying) > 1) throw DomError("a Document holds only one element");
+  if (parent.nodeType() == NODE_DOCUMENT) check_document_shape(parent, child, leaving, place);
 }
 
 // Takes the nodes that an insertion of `child` brings: a fragment's children
@@ -90,7 +121,7 @@ NodePtr Node::insertBefore(const NodePtr& child, const NodePtr& reference) {
     throw DomError("the reference node is not a child of this node");
   }
   if (child == reference) return child;
-  check_insertion(*this, *child, nullptr);
+  check_insertion(*this, *child, nullptr, reference.get());
   auto arriving = take_arriving(child);
   std::size_t index = reference ? index_of(children_, reference.get()) : children_.size();
   for (const auto& node : arriving) node->parent_ = weak_from_this();
@@ -103,7 +134,7 @@ NodePtr Node::replaceChild(const NodePtr& child, const NodePtr& old) {
   if (!old) throw DomError("no node given to replace");
   if (!is_child_of(*old, *this)) throw DomError("the node to replace is not a child of this node");
   if (child == old) return old;
-  check_insertion(*this, *child, old.get());
+  check_insertion(*this, *child, old.get(), old.get());
   auto arriving = take_arriving(child);
   std::size_t index = index_of(children_, old.get());
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -136,6 +167,11 @@ std::size_t AttributeMap::length() const {
   return attributes_of(*owner_).size();
 }
 
+AttributeMap::iterator AttributeMap::begin() const {
+  attributes_of(*owner_);
+  return iterator(*this, 0);
+}
+
 NodePtr AttributeMap::item(std::size_t index) const {
   const auto& attributes = attributes_of(*owner_);
   return index < attributes.size() ? attributes[index] : nullptr;
@@ -155,7 +191,7 @@ NodePtr AttributeMap::setNamedItem(const NodePtr& attribute) {
     throw DomError("a node of type " + attribute->nodeTypeString() + " cannot go into an attribute map");
   }
   const Node* holder = NodeAccess::owner_element(*attribute);
-  if (holder == owner_) return attribute;
+  if (holder == owner_.get()) return attribute;
   if (holder) {
     throw DomError("the attribute \"" + attribute->nodeName() + "\" already belongs to another element");
   }

@@ -1,10 +1,12 @@
-#include "dom/serializer.h"
+// The markup of a node, as Node::xml gives it.
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "dom/node_access.h"
+#include "dom/detail/node_access.h"
+#include "dom/node.h"
 
 namespace dom {
 
@@ -27,6 +29,12 @@ bool is_void_element(std::string_view name) {
   return false;
 }
 
+// What text and attribute values escape. A reader turns a raw carriage
+// return into a line feed, and a raw tab or line break in an attribute value
+// into a blank, so those are written as character references.
+constexpr std::string_view text_specials = "&<>\r";
+constexpr std::string_view attribute_specials = "&<\"\t\n\r";
+
 void append_escaped(std::string_view text, std::string_view specials, std::string& out) {
   std::size_t start = 0;
   for (auto at = text.find_first_of(specials); at != std::string_view::npos; at = text.find_first_of(specials, start)) {
@@ -36,6 +44,9 @@ void append_escaped(std::string_view text, std::string_view specials, std::strin
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
     }
     start = at + 1;
   }
@@ -45,7 +56,7 @@ void append_escaped(std::string_view text, std::string_view specials, std::strin
 void append_attribute(const Node& attribute, std::string& out) {
   out += attribute.nodeName();
   out += "=\"";
-  append_escaped(attribute.nodeValue(), "&<\"", out);
+  append_escaped(attribute.nodeValue(), attribute_specials, out);
   out += '"';
 }
 
@@ -84,7 +95,7 @@ void append_opening(const Node& node, std::string& out) {
       }
       break;
     case NODE_ATTRIBUTE: append_attribute(node, out); break;
-    case NODE_TEXT: append_escaped(node.nodeValue(), "&<>", out); break;
+    case NODE_TEXT: append_escaped(node.nodeValue(), text_specials, out); break;
     case NODE_CDATA_SECTION: append_cdata(node.nodeValue(), out); break;
     case NODE_COMMENT:
       out += "<!--";
@@ -110,8 +121,7 @@ void append_opening(const Node& node, std::string& out) {
   }
 }
 
-}  // namespace
-
+// Appends the markup of `node` and its subtree to `out`, at any depth.
 void append_markup(const Node& node, std::string& out) {
   struct Frame {
     const Node* node;
@@ -138,6 +148,14 @@ void append_markup(const Node& node, std::string& out) {
     append_opening(child, out);
     if (child.hasChildNodes() && child.nodeType() != NODE_ENTITY_REFERENCE) open.push_back({&child, 0});
   }
+}
+
+}  // namespace
+
+std::string Node::xml() const {
+  std::string markup;
+  append_markup(*this, markup);
+  return markup;
 }
 
 }  // namespace dom

@@ -7,8 +7,14 @@
 // pattern "title" selects the title elements of an XHTML page. A prefixed
 // name keeps the namespace its prefix stood for, and the prefixes declared
 // on the context node and its ancestors can be used in the pattern.
-
-#include "dom/xpath_mirror.h"
+//
+// A prefixed name that stands for no namespace (an element that
+// createElement made from its qualified name, such as the bench's copies of
+// source elements) takes the declaration of its prefix in scope in the tree,
+// as a reader of its markup would; with none in scope, the prefix names
+// exactly such nodes in a pattern, unless a declaration on the context node
+// or its ancestors binds it otherwise. So "x:title" selects a copy of an
+// x:title element that stands outside the tree whose root declared x.
 
 #include <algorithm>
 #include <string>
@@ -17,8 +23,9 @@
 
 #include <libxml/xpathInternals.h>
 
-#include "dom/libxml_support.h"
-#include "dom/node_access.h"
+#include "dom/detail/libxml_support.h"
+#include "dom/detail/node_access.h"
+#include "dom/node.h"
 
 namespace dom {
 
@@ -41,13 +48,10 @@ void link_child(xmlNode* parent, xmlNode* child) {
   parent->last = child;
 }
 
-// The namespace for a name of `prefix` bound to `uri` on the mirror element
-// `element`: the one in scope when it matches, else a new declaration.
-xmlNs* namespace_for(xmlDoc* doc, xmlNode* element, const std::string& prefix, const std::string& uri) {
-  if (prefix.empty() || uri.empty()) return nullptr;
-  xmlNs* ns = xmlSearchNs(doc, element, as_xml(prefix));
-  if (ns && ns->href && uri == reinterpret_cast<const char*>(ns->href)) return ns;
-  return xmlNewNs(element, as_xml(uri), as_xml(prefix));
+// The namespace that prefixed names standing for no namespace get when no
+// declaration of their prefix is in scope; only the mirror ever holds it.
+std::string stand_in_uri(const std::string& prefix) {
+  return "urn:x-prefix-as-written:" + prefix;
 }
 
 class Mirror {
@@ -57,6 +61,8 @@ class Mirror {
   }
 
   xmlDoc* doc() const { return doc_.get(); }
+  // The prefixes that the mirror bound to their stand-in namespace.
+  const std::vector<std::string>& stand_in_prefixes() const { return stand_in_prefixes_; }
 
   // Mirrors `top` (a tree's topmost node) and gives the mirror of `wanted`,
   // or the document node when `wanted` has no mirror of its own.
@@ -114,6 +120,24 @@ class Mirror {
     return mirror;
   }
 
+  // The namespace for a name of `prefix` standing for `uri` on the mirror
+  // element `element`: the one in scope when it matches, else a new
+  // declaration; for a name that stands for no namespace, the declaration of
+  // its prefix in scope, else the prefix's stand-in.
+  xmlNs* namespace_for(xmlNode* element, const std::string& prefix, const std::string& uri) {
+    if (prefix.empty()) return nullptr;
+    xmlNs* ns = xmlSearchNs(doc_.get(), element, as_xml(prefix));
+    if (uri.empty()) {
+      if (ns) return ns;
+      if (std::find(stand_in_prefixes_.begin(), stand_in_prefixes_.end(), prefix) == stand_in_prefixes_.end()) {
+        stand_in_prefixes_.push_back(prefix);
+      }
+      return xmlNewNs(element, as_xml(stand_in_uri(prefix)), as_xml(prefix));
+    }
+    if (ns && ns->href && uri == reinterpret_cast<const char*>(ns->href)) return ns;
+    return xmlNewNs(element, as_xml(uri), as_xml(prefix));
+  }
+
   void copy_element(Node& element, xmlNode* mirror) {
     const auto& attributes = NodeAccess::attributes(element);
     for (const auto& attribute : attributes) {
@@ -124,17 +148,14 @@ class Mirror {
       }
     }
     std::string prefix = element.prefix();
-    if (xmlNs* ns = namespace_for(doc_.get(), mirror, prefix, element.namespaceURI())) {
+    if (xmlNs* ns = namespace_for(mirror, prefix, element.namespaceURI())) {
       xmlSetNs(mirror, ns);
       xmlNodeSetName(mirror, as_xml(element.baseName()));
     }
     for (const auto& attribute : attributes) {
       const std::string& name = attribute->nodeName();
       if (name == "xmlns" || name.starts_with("xmlns:")) continue;
-      std::string attribute_prefix = attribute->prefix();
-      xmlNs* ns = attribute_prefix == "xml" ? xmlSearchNs(doc_.get(), mirror, as_xml(attribute_prefix))
-                                            : namespace_for(doc_.get(), mirror, attribute_prefix,
-                                                            attribute->namespaceURI());
+      xmlNs* ns = namespace_for(mirror, attribute->prefix(), attribute->namespaceURI());
       xmlAttr* copy = ns ? xmlNewNsProp(mirror, ns, as_xml(attribute->baseName()), as_xml(attribute->nodeValue()))
                          : xmlNewProp(mirror, as_xml(name), as_xml(attribute->nodeValue()));
       if (!copy) throw std::bad_alloc();
@@ -146,6 +167,7 @@ class Mirror {
   }
 
   XmlDocOwner doc_;
+  std::vector<std::string> stand_in_prefixes_;
   const Node* wanted_ = nullptr;
   xmlNode* found_ = nullptr;
 };
@@ -163,8 +185,8 @@ NodePtr topmost_of(Node& context) {
 }
 
 // The prefixes declared on the context node and its ancestors, the nearest
-// declaration of each first.
-void register_prefixes(xmlXPathContext* xpath, const NodePtr& context) {
+// declaration of each first, then the mirror's stand-ins for the others.
+void register_prefixes(xmlXPathContext* xpath, const NodePtr& context, const Mirror& mirror) {
   std::vector<std::string> registered;
   for (NodePtr node = context; node; node = node->parentNode()) {
     if (node->nodeType() != NODE_ELEMENT) continue;
@@ -177,12 +199,17 @@ void register_prefixes(xmlXPathContext* xpath, const NodePtr& context) {
       registered.push_back(std::move(prefix));
     }
   }
+  for (const std::string& prefix : mirror.stand_in_prefixes()) {
+    if (std::find(registered.begin(), registered.end(), prefix) != registered.end()) continue;
+    xmlXPathRegisterNs(xpath, as_xml(prefix), as_xml(stand_in_uri(prefix)));
+  }
 }
 
 }  // namespace
 
-NodePtr select_first(Node& context, std::string_view pattern) {
+NodePtr Node::selectSingleNode(std::string_view pattern) {
   prepare_libxml();
+  Node& context = *this;
   std::string expression(pattern);
   NodePtr top = topmost_of(context);
   LibxmlErrorCapture capture;
@@ -196,7 +223,7 @@ NodePtr select_first(Node& context, std::string_view pattern) {
   NodePtr element_context = context.nodeType() == NODE_ATTRIBUTE && NodeAccess::owner_element(context)
                                 ? NodeAccess::owner_element(context)->shared_from_this()
                                 : context.shared_from_this();
-  register_prefixes(xpath.get(), element_context);
+  register_prefixes(xpath.get(), element_context, mirror);
 
   XPathObjectOwner result(xmlXPathEvalExpression(as_xml(expression), xpath.get()));
   if (!result) {

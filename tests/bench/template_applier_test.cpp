@@ -1,6 +1,5 @@
 // The template applier over small stylesheet and source pairs.
 
-#include <filesystem>
 #include <stdexcept>
 #include <ostream>
 #include <string>
@@ -101,12 +100,28 @@ const ApplyCase apply_cases[] = {
      "<doc><item><note>red</note></item></doc>",
      {"<doc><note>red</note><a><xsl:value-of></xsl:value-of></a><c><xsl:value-of select=\"note\"></xsl:value-of></c>"
       "</doc>"}},
-    {"rejected_pattern_stops_there",
+    {"rejected_pattern_selects_nothing",
      "<xsl:template match=\"item\"><a><xsl:value-of select=\"note[\"/></a><c><xsl:value-of select=\"note\"/></c>"
      "</xsl:template>",
-     "<doc><item><note>red</note></item></doc>",
-     {"<doc><a><xsl:value-of select=\"note[\"></xsl:value-of></a><c><xsl:value-of select=\"note\"></xsl:value-of>"
-      "</c></doc>"}},
+     "<doc><item><note>red</note></item></doc>", {"<doc><a></a><c>red</c></doc>"}},
+    {"unbound_prefix_selects_nothing",
+     "<xsl:template match=\"item\"><a><xsl:value-of select=\"y:title\"/></a><c><xsl:value-of select=\"title\"/></c>"
+     "</xsl:template>",
+     "<doc><item><title>Apple</title></item></doc>", {"<doc><a></a><c>Apple</c></doc>"}},
+    // The element copy carries qualified names only; a prefix the source
+    // declares selects the copies written with it.
+    {"prefix_declared_on_the_source_root",
+     "<xsl:template match=\"item\"><a><xsl:value-of select=\"x:title\"/></a><b><xsl:value-of select=\"title\"/></b>"
+     "</xsl:template>",
+     "<doc xmlns:x=\"urn:x\"><item><title>plain</title><x:title>Apple</x:title></item></doc>",
+     {"<doc xmlns:x=\"urn:x\"><a>Apple</a><b>plain</b></doc>"}},
+    {"prefix_declared_on_the_element_itself",
+     "<xsl:template match=\"item\"><a><xsl:value-of select=\"x:title\"/></a></xsl:template>",
+     "<doc><item xmlns:x=\"urn:x\"><x:title>Apple</x:title></item></doc>", {"<doc><a>Apple</a></doc>"}},
+    {"prefix_written_otherwise_is_another_name",
+     "<xsl:template match=\"item\"><a><xsl:value-of select=\"x:title\"/></a><b>after</b></xsl:template>",
+     "<doc xmlns:x=\"urn:x\" xmlns:z=\"urn:x\"><item><z:title>Apple</z:title></item></doc>",
+     {"<doc xmlns:x=\"urn:x\" xmlns:z=\"urn:x\"><a></a><b>after</b></doc>"}},
     {"marker_left_is_treated_by_the_enclosing_template",
      "<xsl:template match=\"item\"><i><xsl:value-of select=\"name\"/></i></xsl:template>"
      "<xsl:template match=\"doc\"><out><xsl:apply-templates/></out></xsl:template>",
@@ -164,20 +179,51 @@ TEST_F(ApplierTest, ReadsButNeverChangesTheSourceOrTheStylesheet) {
   EXPECT_EQ(result->nodeName(), "collection");
 }
 
-TEST_F(BenchTest, ApplyTestWithoutItsStylesheetStopsBeforeTheSource) {
-  if (std::filesystem::exists(std::filesystem::path(bench::template_stylesheet_path).parent_path())) {
-    GTEST_SKIP() << "the template test's directory exists on this machine";
+TEST_F(ApplierTest, APatternThatCannotBeEvaluatedIsTracedWithItsTemplate) {
+  const Lines output = apply(sheet("<xsl:template match=\"item\"><a><xsl:value-of select=\"y:title\"/></a>"
+                                   "<b><xsl:value-of select=\"note[\"/></b></xsl:template>"),
+                             "<doc><item><title>Apple</title><note>red</note></item></doc>");
+  EXPECT_EQ(output, Lines{"<doc><a></a><b></b></doc>"});
+  ASSERT_EQ(trace.lines.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string pattern = i == 0 ? "y:title" : "note[";
+    EXPECT_NE(trace.lines[i].find("match=\"item\""), std::string::npos) << trace.lines[i];
+    EXPECT_NE(trace.lines[i].find("select=\"" + pattern + "\""), std::string::npos) << trace.lines[i];
   }
+}
+
+class ApplyTestFiles : public BenchTest {
+ protected:
+  // The template test reads its files from the test's directory.
+  void SetUp() override {
+    bench.template_stylesheet = dir.file("doc_t2.xsl");
+    bench.template_source = dir.file("doc_t2.xml");
+  }
+};
+
+TEST_F(ApplyTestFiles, TracesEachChildOfTheResult) {
+  dir.write("doc_t2.xsl", sheet("<xsl:template match=\"doc\"><h1>T</h1><xsl:apply-templates/></xsl:template>"));
+  dir.write("doc_t2.xml", "<doc><p>a</p></doc>");
+  bench.applyTest_Click();
+  EXPECT_EQ(trace.lines, (Lines{"0 <h1>T</h1>", "1 <p>a</p>"}));
+  EXPECT_TRUE(messages.texts.empty());
+  ASSERT_NE(bench.work_doc, nullptr);
+  EXPECT_EQ(bench.work_doc->documentElement()->xml(), "<doc><p>a</p></doc>");
+}
+
+TEST_F(ApplyTestFiles, WithoutItsStylesheetStopsBeforeTheSource) {
+  dir.write("doc_t2.xml", "<doc><p>a</p></doc>");
+  const std::string stylesheet = bench.template_stylesheet;
   try {
     bench.applyTest_Click();
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     const std::string text = error.what();
     EXPECT_NE(text.find("10"), std::string::npos) << text;
-    EXPECT_NE(text.find(bench::template_stylesheet_path), std::string::npos) << text;
+    EXPECT_NE(text.find(stylesheet), std::string::npos) << text;
   }
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_NE(messages.texts[0].find(bench::template_stylesheet_path), std::string::npos);
+  EXPECT_NE(messages.texts[0].find(stylesheet), std::string::npos);
   EXPECT_TRUE(trace.lines.empty());
   EXPECT_EQ(bench.work_doc, nullptr);
 }

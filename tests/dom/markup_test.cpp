@@ -1,5 +1,10 @@
+<<<<<<< HEAD
 // The markup the document layer writes: escaping, empty elements, each kind
 // of node, and save with its declaration and code page.
+=======
+// The markup the layer writes, what save puts in a file, and what a round
+// trip through both keeps.
+>>>>>>> wip-dom
 
 #include <string>
 
@@ -40,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "<source/><track/><wbr/><BR/></r>"},
         MarkupCase{"<r><br>not empty</br><brk/></r>", "<r><br>not empty</br><brk></brk></r>"},
         MarkupCase{"<r><!-- c --><?pi data?><?bare?><![CDATA[<x> & ]]></r>",
-                   "<r><!-- c --><?pi data?><?bare?><![CDATA[<x> & ]]></r>"}));
+                   "<r><!-- c --><?pi data?><?bare?><![CDATA[<x> & ]]></r>"},
+        // Written raw, these would come back as blanks and line feeds.
+        MarkupCase{"<r a=\"&#9;tab&#10;lf&#13;cr&#13;&#10;\">x&#13;y&#13;&#10;z&#9;\n</r>",
+                   "<r a=\"&#9;tab&#10;lf&#13;cr&#13;&#10;\">x&#13;y&#13;\nz\t\n</r>"},
+        MarkupCase{"<r a=\"one\ntwo\tthree\">t</r>", "<r a=\"one two three\">t</r>"}));
 
 TEST(Markup, OfEachKindOfNode) {
   auto doc = parsed("<r a=\"1 &amp; 2\">x &lt; y</r>");
@@ -70,6 +79,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{"<?xml version=\"1.0\"?><r/>", "<?xml version=\"1.0\"?>\n<r></r>\n"},
                     SaveCase{"<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!--c-->\n<r>é</r>",
                              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!--c-->\n<r>é</r>\n"}));
+
+TEST(Save, TabsLineBreaksAndCarriageReturnsComeBackAsTheyWere) {
+  const std::string value = "a\tb\nc\rd\r\ne";
+  const std::string text = "x\ry\r\nz\t\n";
+  auto doc = parsed("<r/>");
+  auto root = doc->documentElement();
+  auto attribute = doc->createAttribute("v");
+  attribute->setNodeValue(value);
+  root->attributes().setNamedItem(attribute);
+  root->appendChild(doc->createTextNode(text));
+
+  testing_support::TempDir dir;
+  doc->save(dir.file("out.xml"));
+  auto again = dom::Document::create();
+  ASSERT_TRUE(again->load(dir.file("out.xml"))) << again->parseError().reason;
+  auto read_back = again->documentElement();
+  EXPECT_EQ(read_back->attributes().getNamedItem("v")->nodeValue(), value);
+  ASSERT_EQ(read_back->childNodes().length(), 1u);
+  EXPECT_EQ(read_back->childNodes().item(0)->nodeValue(), text);
+  EXPECT_EQ(again->xml(), doc->xml());
+}
 
 TEST(Save, ADocumentWithoutRootElementIsRefusedAndNothingWritten) {
   testing_support::TempDir dir;

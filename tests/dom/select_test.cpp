@@ -1,5 +1,10 @@
+<<<<<<< HEAD
 // selectSingleNode: the first node a pattern selects, from a node in a tree
 // or in none, with prefixes and a default namespace.
+=======
+// Single-node selection: XPath patterns from a node in a tree or from a copy
+// that stands in none, prefixes and namespaces.
+>>>>>>> wip-dom
 
 #include <string>
 
@@ -25,9 +30,7 @@ class SelectFromItem : public testing::TestWithParam<SelectCase> {
                  "<item id=\"8\"><title>Pear</title></item></r>");
     attached = doc->documentElement()->childNodes().item(0);
     detached = doc->createElement("item");
-    for (std::size_t i = 0; i < attached->childNodes().length(); ++i) {
-      detached->appendChild(attached->childNodes().item(i)->cloneNode(true));
-    }
+    for (const auto& child : attached->childNodes()) detached->appendChild(child->cloneNode(true));
   }
   static std::string markup_of(const dom::NodePtr& node) { return node ? node->xml() : std::string(); }
 
@@ -83,6 +86,30 @@ TEST(Select, PrefixesDeclaredAboveCanBeUsedAndUnknownOnesAreErrors) {
   EXPECT_EQ(root->selectSingleNode("b")->text(), "2");
   EXPECT_THROW(root->selectSingleNode("y:a"), dom::DomError);
   EXPECT_THROW(parsed("<r/>")->documentElement()->selectSingleNode("x:a"), dom::DomError);
+}
+
+// createElement makes a name from its qualified name only, as the bench's
+// copies of source elements are made.
+TEST(Select, APrefixOfNamesMadeWithoutANamespaceIsReadAsWritten) {
+  auto source = parsed("<doc xmlns:x=\"urn:x\"><x:title>in the tree</x:title></doc>");
+  auto copy = source->createElement("item");
+  copy->appendChild(source->createElement("title"))->setText("plain");
+  copy->appendChild(source->createElement("x:title"))->setText("copied");
+  copy->appendChild(source->createElement("z:title"))->setText("other prefix");
+  EXPECT_EQ(copy->selectSingleNode("x:title")->text(), "copied");
+  EXPECT_EQ(copy->selectSingleNode("z:title")->text(), "other prefix");
+  EXPECT_EQ(copy->selectSingleNode("title")->text(), "plain");
+  EXPECT_THROW(copy->selectSingleNode("y:title"), dom::DomError);
+
+  // Within the scope of a declaration, such a name reads as its markup does.
+  auto root = source->documentElement();
+  auto made = root->appendChild(source->createElement("x:made"));
+  EXPECT_EQ(root->selectSingleNode("x:made"), made);
+  EXPECT_EQ(root->selectSingleNode("x:title")->text(), "in the tree");
+  auto attribute = source->createAttribute("x:k");
+  attribute->setNodeValue("v");
+  made->attributes().setNamedItem(attribute);
+  EXPECT_EQ(root->selectSingleNode("x:made/@x:k"), attribute);
 }
 
 TEST(Select, NamesMatchAsWrittenUnderADefaultNamespace) {

@@ -1,8 +1,10 @@
-// Tree edits and text: insert, replace, remove, nodes across documents,
-// getElementsByTagName, clones and deep trees.
+// Text, tree edits and what they refuse, cross-document moves, element
+// lookup by name, cloning and deep trees.
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,7 @@ TEST(Edit, RefusedEditsRaiseAndChangeNothing) {
       {"remove a non-child", [&] { root->removeChild(b); }},
       {"second root element", [&] { doc->appendChild(stranger); }},
       {"two roots in a fragment", [&] { doc->replaceChild(two_elements, root); }},
+      {"text set on a document", [&] { doc->setText("top"); }},
       {"attribute map of text", [&] { text->attributes().length(); }},
       {"attribute map of a document", [&] { doc->attributes().getNamedItem("x"); }},
       {"element as attribute", [&] { root->attributes().setNamedItem(stranger); }},
@@ -139,6 +142,171 @@ TEST(Edit, RefusedEditsRaiseAndChangeNothing) {
   EXPECT_EQ(two_elements->childNodes().length(), 2u);
 }
 
+// Every kind of parent against every kind of child, after the table of what
+// may hold what. The child stands in a tree of another Document (or is a
+// fragment, or new); a refused insertion leaves both trees as they were.
+class Hierarchy : public testing::Test {
+ protected:
+  struct Made {
+    dom::NodePtr node;
+    dom::NodePtr tree;  // the top of the tree the node stands in
+  };
+
+  // A parent of each kind, in a Document of its own.
+  Made parent(const std::string& kind) {
+    auto doc = parsed("<!DOCTYPE t [<!ENTITY ext SYSTEM \"ext.xml\">]><t a=\"1\">&ext;text<![CDATA[c]]><!--m-->"
+                      "<?p d?></t>");
+    auto root = doc->documentElement();
+    auto child = [&](std::size_t i) { return Made{root->childNodes().item(i), doc}; };
+    if (kind == "empty document") {
+      auto empty = dom::Document::create();
+      return {empty, empty};
+    }
+    if (kind == "document with its element") return {doc, doc};
+    if (kind == "document with its document type") {
+      doc->removeChild(root);
+      return {doc, doc};
+    }
+    if (kind == "element") return {root, doc};
+    if (kind == "fragment") {
+      auto fragment = doc->createDocumentFragment();
+      return {fragment, fragment};
+    }
+    if (kind == "entity reference") return child(0);
+    if (kind == "text") return child(1);
+    if (kind == "cdata") return child(2);
+    if (kind == "comment") return child(3);
+    if (kind == "processing instruction") return child(4);
+    if (kind == "attribute") return {root->attributes().item(0), doc};
+    if (kind == "document type") return {doc->childNodes().item(0), doc};
+    ADD_FAILURE() << kind;
+    return {};
+  }
+
+  // A child of each kind, standing in a source Document where it can.
+  Made child(const std::string& kind) {
+    auto doc = parsed("<!DOCTYPE s [<!ENTITY ext SYSTEM \"ext.xml\">]><s k=\"v\"><e/>t<![CDATA[c]]><!--m--><?p d?>"
+                      "&ext;</s>");
+    auto root = doc->documentElement();
+    auto in_source = [&](std::size_t i) { return Made{root->childNodes().item(i), doc}; };
+    auto fragment_of = [&](std::initializer_list<std::size_t> children) {
+      auto fragment = doc->createDocumentFragment();
+      for (std::size_t i : children) fragment->appendChild(root->childNodes().item(i)->cloneNode(true));
+      return Made{fragment, fragment};
+    };
+    if (kind == "element") return in_source(0);
+    if (kind == "text") return in_source(1);
+    if (kind == "cdata") return in_source(2);
+    if (kind == "comment") return in_source(3);
+    if (kind == "processing instruction") return in_source(4);
+    if (kind == "entity reference") return in_source(5);
+    if (kind == "document type") return {doc->childNodes().item(0), doc};
+    if (kind == "attribute") return {root->attributes().item(0), doc};
+    if (kind == "document") return {dom::Document::create(), nullptr};
+    if (kind == "empty fragment") return fragment_of({});
+    if (kind == "fragment of an element and a comment") return fragment_of({0, 3});
+    if (kind == "fragment of two elements") return fragment_of({0, 0});
+    if (kind == "fragment of an element and text") return fragment_of({0, 1});
+    ADD_FAILURE() << kind;
+    return {};
+  }
+};
+
+TEST_F(Hierarchy, EachNodeHoldsOnlyWhatItsKindMayHold) {
+  const std::set<std::string> content = {"element", "text", "cdata", "comment", "processing instruction",
+                                         "entity reference", "empty fragment",
+                                         "fragment of an element and a comment", "fragment of two elements",
+                                         "fragment of an element and text"};
+  const std::map<std::string, std::set<std::string>> allowed = {
+      {"empty document", {"element", "comment", "processing instruction", "document type", "empty fragment",
+                          "fragment of an element and a comment"}},
+      {"document with its element", {"comment", "processing instruction", "empty fragment"}},
+      {"document with its document type", {"element", "comment", "processing instruction", "empty fragment",
+                                           "fragment of an element and a comment"}},
+      {"element", content},
+      {"fragment", content},
+      {"entity reference", {}},
+      {"text", {}},
+      {"cdata", {}},
+      {"comment", {}},
+      {"processing instruction", {}},
+      {"attribute", {}},
+      {"document type", {}},
+  };
+  const char* children[] = {"element", "text", "cdata", "comment", "processing instruction", "entity reference",
+                            "document type", "attribute", "document", "empty fragment",
+                            "fragment of an element and a comment", "fragment of two elements",
+                            "fragment of an element and text"};
+  for (const auto& [parent_kind, may_hold] : allowed) {
+    for (const char* child_kind : children) {
+      SCOPED_TRACE(parent_kind + " <- " + child_kind);
+      Made to = parent(parent_kind);
+      Made moved = child(child_kind);
+      const std::string parent_tree = to.tree->xml();
+      const std::string child_tree = moved.tree ? moved.tree->xml() : "";
+      const std::size_t arriving = moved.node->nodeType() == dom::NODE_DOCUMENT_FRAGMENT
+                                       ? moved.node->childNodes().length()
+                                       : 1;
+      const std::size_t before = to.node->childNodes().length();
+      if (may_hold.count(child_kind)) {
+        EXPECT_NO_THROW(to.node->appendChild(moved.node));
+        EXPECT_EQ(to.node->childNodes().length(), before + arriving);
+        if (arriving > 0) {
+          EXPECT_EQ(to.node->childNodes().item(before)->parentNode(), to.node);
+        }
+      } else {
+        EXPECT_THROW(to.node->appendChild(moved.node), dom::DomError);
+        EXPECT_EQ(to.tree->xml(), parent_tree);
+        if (moved.tree) {
+          EXPECT_EQ(moved.tree->xml(), child_tree);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Hierarchy, InsertBeforeAndReplaceChildCountWhatLeavesAndWhatArrives) {
+  auto doc = parsed("<!DOCTYPE r><!--c--><r/>");
+  auto doctype = doc->childNodes().item(0);
+  auto comment = doc->childNodes().item(1);
+  auto root = doc->documentElement();
+  const std::string before = doc->xml();
+
+  EXPECT_THROW(doc->insertBefore(doc->createTextNode("top"), root), dom::DomError);
+  EXPECT_THROW(doc->insertBefore(doc->createElement("second"), comment), dom::DomError);
+  EXPECT_THROW(doc->replaceChild(doc->createElement("second"), comment), dom::DomError);
+  EXPECT_THROW(doc->replaceChild(doctype->cloneNode(true), comment), dom::DomError);
+  EXPECT_THROW(root->appendChild(doctype), dom::DomError);
+  EXPECT_EQ(doc->xml(), before);
+
+  // The element that leaves makes room for the one that arrives.
+  auto fragment = doc->createDocumentFragment();
+  fragment->appendChild(doc->createComment("new"));
+  fragment->appendChild(doc->createElement("new"));
+  EXPECT_EQ(doc->replaceChild(fragment, root), root);
+  EXPECT_EQ(doc->xml(), "<!DOCTYPE r>\n<!--c-->\n<!--new-->\n<new></new>");
+  EXPECT_EQ(doc->replaceChild(doctype->cloneNode(true), doctype), doctype);
+  doc->insertBefore(doc->documentElement(), comment);  // a move within the Document
+  EXPECT_EQ(doc->documentElement()->nodeName(), "new");
+  EXPECT_THROW(doc->insertBefore(doc->documentElement(), doc->childNodes().item(0)), dom::DomError);
+}
+
+TEST_F(Hierarchy, ADocumentTypeStandsBeforeTheElement) {
+  auto doc = parsed("<!--c--><r/>");
+  auto doctype = parsed("<!DOCTYPE r><x/>")->childNodes().item(0);
+  EXPECT_THROW(doc->appendChild(doctype), dom::DomError);
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<r></r>");
+  doc->insertBefore(doctype, doc->documentElement());
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<!DOCTYPE r>\n<r></r>");
+  EXPECT_EQ(parsed(doc->xml())->childNodes().length(), 3u);
+  EXPECT_NO_THROW(doc->replaceChild(doc->createElement("x"), doc->documentElement()));
+  doc->removeChild(doc->documentElement());
+  EXPECT_THROW(doc->insertBefore(doc->createElement("y"), doc->childNodes().item(0)), dom::DomError);
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<!DOCTYPE r>");
+  doc->appendChild(doc->createElement("y"));
+  EXPECT_EQ(doc->xml(), "<!--c-->\n<!DOCTYPE r>\n<y></y>");
+}
+
 TEST(Edit, TheDocumentElementCanBeReplaced) {
   auto doc = parsed("<!--c--><old/>");
   auto element = doc->createElement("new");
@@ -148,6 +316,15 @@ TEST(Edit, TheDocumentElementCanBeReplaced) {
   auto empty = dom::Document::create();
   empty->setDocumentElement(doc->documentElement()->cloneNode(true));
   EXPECT_EQ(empty->xml(), "<new></new>");
+}
+
+TEST(ElementsByTagName, TheWildcardGivesEveryElementInDocumentOrder) {
+  auto doc = parsed("<!--c--><r xmlns:p=\"urn:p\"><a><b/>t</a><p:c/><d><e><f/></e></d></r>");
+  doc->documentElement()->appendChild(doc->createElement("g"));
+  std::string names;
+  for (const auto& element : doc->getElementsByTagName("*")) names += element->nodeName() + " ";
+  EXPECT_EQ(names, "r a b p:c d e f g ");
+  EXPECT_EQ(dom::Document::create()->getElementsByTagName("*").length(), 0u);
 }
 
 TEST(ElementsByTagName, ASnapshotInDocumentOrderByExactQualifiedName) {

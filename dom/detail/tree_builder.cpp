@@ -1,4 +1,4 @@
-#include "dom/tree_builder.h"
+#include "dom/detail/tree_builder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <libxml/entities.h>
 #include <libxml/parserInternals.h>
 
-#include "dom/libxml_support.h"
-#include "dom/node_access.h"
+#include "dom/detail/libxml_support.h"
+#include "dom/detail/node_access.h"
 
 namespace dom {
 

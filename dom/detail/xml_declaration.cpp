@@ -1,4 +1,4 @@
-#include "dom/xml_declaration.h"
+#include "dom/detail/xml_declaration.h"
 
 namespace dom {
 

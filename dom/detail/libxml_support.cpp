@@ -1,4 +1,4 @@
-#include "dom/libxml_support.h"
+#include "dom/detail/libxml_support.h"
 
 #include <cstdarg>
 #include <cstdio>
