@@ -1,10 +1,5 @@
-<<<<<<< HEAD
-// The markup the document layer writes: escaping, empty elements, each kind
-// of node, and save with its declaration and code page.
-=======
 // The markup the layer writes, what save puts in a file, and what a round
 // trip through both keeps.
->>>>>>> wip-dom
 
 #include <string>
 

@@ -1,10 +1,5 @@
-<<<<<<< HEAD
-// selectSingleNode: the first node a pattern selects, from a node in a tree
-// or in none, with prefixes and a default namespace.
-=======
 // Single-node selection: XPath patterns from a node in a tree or from a copy
 // that stands in none, prefixes and namespaces.
->>>>>>> wip-dom
 
 #include <string>
 
