@@ -23,8 +23,10 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,8 +116,23 @@ bool read_in_pieces(const std::string& path, const Use& use) {
 }
 
 std::optional<std::string> read_whole(const std::string& path) {
-  std::string bytes;
-  if (!read_in_pieces(path, [&](std::string_view piece) { bytes.append(piece); })) return std::nullopt;
+  Descriptor file(open_regular(path));
+  if (file.get() < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return std::nullopt;
+  // One more byte than the file holds, so that the end shows in one read
+  // when the size is right.
+  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(file.get(), bytes.data() + size, bytes.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  bytes.resize(size);
   return bytes;
 }
 
@@ -300,30 +317,44 @@ class RecordReader {
     std::string_view field;
     if (!field_(field)) return false;
     out.clear();
-    for (std::size_t i = 0; i < field.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(field[i]);
-      if (byte == '%') {
-        if (i + 2 >= field.size()) return false;
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
-        if (error != std::errc() || end != field.data() + i + 3) return false;
-        if (!needs_escape(static_cast<unsigned char>(value))) return false;
-        out += static_cast<char>(value);
-        i += 2;
-      } else if (needs_escape(byte)) {
+    while (!field.empty()) {
+      const std::size_t percent = field.find('%');
+      const std::string_view plain = field.substr(0, percent);
+      if (std::any_of(plain.begin(), plain.end(), [](char c) { return needs_escape(static_cast<unsigned char>(c)); }))
         return false;
-      } else {
-        out += static_cast<char>(byte);
-      }
+      out.append(plain);
+      if (percent == std::string_view::npos) break;
+      unsigned value = 0;
+      const char* digits = field.data() + percent + 1;
+      if (field.size() - percent < 3) return false;
+      const auto [end, error] = std::from_chars(digits, digits + 2, value, 16);
+      if (error != std::errc() || end != digits + 2 || !needs_escape(static_cast<unsigned char>(value))) return false;
+      out += static_cast<char>(value);
+      field.remove_prefix(percent + 3);
     }
     return true;
   }
+  // A decimal number of the type, "-" first if negative; no "+", no blank.
   template <typename Number>
   bool number(Number& out) {
     std::string_view field;
-    if (!field_(field) || field.empty() || field[0] == '+') return false;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), out);
-    return error == std::errc() && end == field.data() + field.size();
+    if (!field_(field)) return false;
+    const bool negative = std::is_signed_v<Number> && !field.empty() && field[0] == '-';
+    if (negative) field.remove_prefix(1);
+    if (field.empty() || field.size() > 20) return false;
+    // Gathered as a magnitude, then checked against the type's range.
+    std::uint64_t magnitude = 0;
+    for (const char c : field) {
+      if (c < '0' || c > '9') return false;
+      const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      magnitude = magnitude * 10 + digit;
+    }
+    using Unsigned = std::make_unsigned_t<Number>;
+    const std::uint64_t most = static_cast<Unsigned>(std::numeric_limits<Number>::max()) + (negative ? 1u : 0u);
+    if (magnitude > most) return false;
+    out = negative ? static_cast<Number>(0 - static_cast<Unsigned>(magnitude)) : static_cast<Number>(magnitude);
+    return true;
   }
   bool digest(std::uint64_t& out) {
     std::string_view field;
@@ -384,6 +415,7 @@ std::optional<RunRecord> parse_record(std::string_view text) {
         !in.text(reference.text) || !in.line_done())
       return std::nullopt;
   }
+  record.files.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));
   while (in.next_is("file")) {
     FileStamp& file = record.files.emplace_back();
     int settled = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,8 @@ TEST_F(RunRecordFiles, ComesBackAsSavedWithAnyText) {
   record.inputs.program_version = "1.2.3 build 7";
   record.inputs.options = "code-page=932 %41\t\r\n end";
   record.unmatched = {{12, "no such entry", "a001.html"}, {40, " two\nlines  %% ", "a002.html"}, {0, "", "a002.html"}};
+  record.files[0].mtime_ns = -1'500'000'001;  // before 1970
+  record.files[1].inode = std::numeric_limits<std::uint64_t>::max();
   generator::save_run_record(out.dir(), record);
 
   EXPECT_EQ(generator::load_run_record(out.dir()), record);
@@ -269,6 +272,11 @@ TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
       {"field too many", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 2 3\n")},
       {"number with sign", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries +2\n")},
       {"number not one", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 2x\n")},
+      {"number too large", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
+      {"number negative", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries -2\n")},
+      {"minus alone", vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 a001.html\n")},
+      {"time past its range",
+       vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 a001.html\n")},
       {"escape cut", vouched("folianth-run 1\nprogram 0.1.%2\noptions \nentries 2\n")},
       {"escape not hex", vouched("folianth-run 1\nprogram 0.1.%G0\noptions \nentries 2\n")},
       {"escape not needed", vouched("folianth-run 1\nprogram 0.1.%41\noptions \nentries 2\n")},
