@@ -4,7 +4,7 @@
 // costs for a manual's pages.
 //
 // Two ways of writing a new file are measured, each on 1, 2, 4 and 8
-// threads (no more than the machine has processors):
+// threads (no more than the process may use processors):
 //
 //   plain     open, write, close
 //   tmpfile   an unnamed file opened in the directory (O_TMPFILE), write, a
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +150,13 @@ void remove_written(const std::vector<SourceFile>& files, unsigned threads, cons
   ::rmdir(dir.c_str());
 }
 
+// The processors this process may run on, as nproc counts them.
+unsigned usable_processors() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +169,7 @@ int main(int argc, char** argv) {
   for (const auto& file : files) largest = std::max(largest, file.size);
   const std::string bytes(largest, 'x');
   const std::string target = argv[2];
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned processors = usable_processors();
 
   double single = 0;
   double best = 0;
