@@ -4,7 +4,7 @@
 // costs for a manual's pages.
 //
 // Two ways of writing a new file are measured, each on 1, 2, 4 and 8
-// threads (no more than the process may use processors):
+// threads, as far as the processors this process may use go:
 //
 //   plain     open, write, close
 //   tmpfile   an unnamed file opened in the directory (O_TMPFILE), write, a
