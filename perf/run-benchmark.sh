@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
 # Whole runs of folianth-gen (index and every page) over generated entry
 # lists, side by side with the XSLT peer (xsltproc and perf/peer/manual.xsl)
-# and with the floor, a plain loop that writes as many files of the same
-# sizes (perf/write_floor). Each size is run REPS times, folianth-gen and
-# xsltproc taking turns to go first; the table gives the medians:
+# and with the floor, loops that write as many files of the same sizes and
+# do nothing else (perf/write_floor). Each size is run REPS times,
+# folianth-gen and xsltproc taking turns to go first; the table gives the
+# medians:
 #
 #   first run   folianth-gen into an empty directory
 #   xsltproc    the peer into an empty directory
-#   floor       write_floor into an empty directory
+#   floor       write_floor into an empty directory: plain open, write,
+#               close on one thread (1 thread), and the fastest of plain
+#               writes and O_TMPFILE + link on 1, 2, 4 and 8 threads (best,
+#               with the variant that won most often: "tmpfile-4")
 #   re-run      folianth-gen again over the same input into the same
 #               directory, where every file is already as it would write it
-#   peak        folianth-gen's peak resident memory in its first run, beside
-#               the size of the entry list
+#   peak        folianth-gen's peak resident memory in its first run, and
+#               that as a multiple of the entry list's size
 #
-# At the smallest size the peer's pages are compared with ours once
+# At the first size the peer's pages are compared with ours once
 # (perf/peer/compare.sh). The table is printed on standard output as
-# Markdown, the single measurements on standard error.
+# Markdown, the single measurements (with the machine's load average) on
+# standard error.
 #
 #   perf/run-benchmark.sh [BUILD_DIR] [SIZES...]      (REPS=5 by default)
 #
-# BUILD_DIR defaults to build-release, configured and built here as a
-# release build when missing.
+# A size is a number of entries, each with three see-also references, or
+# NxK: N entries with K see-also references each. The default sizes are
+# 1000 10000 32766 100000; the larger and the long-entry rows are run as
+#
+#   REPS=1 perf/run-benchmark.sh build-release 300000
+#   REPS=3 perf/run-benchmark.sh build-release 1x10000 1x20000 1x40000
+#
+# BUILD_DIR defaults to build-release, configured here as a release build
+# with the benchmarks when missing; the tools are built before the runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
@@ -32,10 +44,11 @@ reps=${REPS:-5}
 command -v xsltproc >/dev/null || { echo "run-benchmark.sh: xsltproc is not installed" >&2; exit 1; }
 # The benchmark tools are built only with FOLIANTH_BENCHMARKS, which is
 # turned on here also in a build directory configured without it.
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DFOLIANTH_BENCHMARKS=ON >/dev/null
-else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOLIANTH_BUILD_TESTS=OFF -DFOLIANTH_BENCHMARKS=ON >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOLIANTH_BUILD_TESTS=OFF \
+    -DFOLIANTH_BENCHMARKS=ON --no-warn-unused-cli >/dev/null
+elif ! grep -q '^FOLIANTH_BENCHMARKS:[A-Z]*=ON$' "$build/CMakeCache.txt"; then
+  cmake -S . -B "$build" -DFOLIANTH_BENCHMARKS=ON --no-warn-unused-cli >/dev/null
 fi
 cmake --build "$build" --target folianth-gen make_input write_floor >/dev/null
 
@@ -73,32 +86,48 @@ peer() {
     perf/peer/manual.xsl "$in/doc1.xml"
 }
 
-echo "| entries | entry list | first run | xsltproc | xsltproc ÷ first run | floor | first run ÷ floor | re-run | first run ÷ re-run | peak memory |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+# The variant that won most often.
+most_often() { printf '%s\n' "$@" | sort | uniq -c | sort -k1,1nr -k2 | awk 'NR == 1 { print $2 }'; }
+
+load() { cut -d ' ' -f 1-3 /proc/loadavg; }
+
+echo "| entries | entry list | first run | xsltproc | xsltproc ÷ first run | floor, 1 thread | first run ÷ floor | best floor | first run ÷ best floor | re-run | first run ÷ re-run | peak memory | peak ÷ entry list |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 compared=""
-for n in "${sizes[@]}"; do
-  in=$work/in-$n
-  "$build/make_input" "$in" "$n"
-  firsts=() peers=() floors=() reruns=() peaks=()
+for size in "${sizes[@]}"; do
+  n=${size%%x*}
+  see_also=3
+  [ "$size" = "$n" ] || see_also=${size#*x}
+  label=$n
+  [ "$see_also" = 3 ] || label="$n × $see_also see-also"
+  in=$work/in-$size
+  "$build/make_input" "$in" "$n" "$see_also"
+  firsts=() peers=() floors=() bests=() variants=() reruns=() peaks=()
   for ((rep = 1; rep <= reps; rep++)); do
     fresh "$work/ours"
     fresh "$work/peer"
     if ((rep % 2)); then ours; peer; else peer; ours; fi
     fresh "$work/floor"
-    floor_s=$("$build/write_floor" "$work/ours" "$work/floor")
-    echo "$n #$rep: first $first_s s, ${first_kib} KiB; re-run $rerun_s s; xsltproc $peer_s s; floor $floor_s s" >&2
-    firsts+=("$first_s") peers+=("$peer_s") floors+=("$floor_s") reruns+=("$rerun_s") peaks+=("$first_kib")
+    read -r floor_s best_s variant < <("$build/write_floor" "$work/ours" "$work/floor" 2>"$work/floors")
+    echo "$label #$rep (load $(load)): first $first_s s, ${first_kib} KiB; re-run $rerun_s s; xsltproc $peer_s s;" \
+      "floor $floor_s s, best $best_s s ($variant)" >&2
+    cat "$work/floors" >&2
+    firsts+=("$first_s") peers+=("$peer_s") floors+=("$floor_s") bests+=("$best_s") variants+=("$variant")
+    reruns+=("$rerun_s") peaks+=("$first_kib")
   done
   if [ -z "$compared" ]; then
     compared=$(perf/peer/compare.sh "$work/ours" "$work/peer" | tail -n 1)
-    compared="$n entries: $compared"
+    compared="$label entries: $compared"
   fi
   list_bytes=$(stat -c %s "$in/doc1.xml")
-  awk -v n="$n" -v list="$list_bytes" -v first="$(median "${firsts[@]}")" -v peer="$(median "${peers[@]}")" \
-      -v floor="$(median "${floors[@]}")" -v rerun="$(median "${reruns[@]}")" -v kib="$(median "${peaks[@]}")" \
-    'BEGIN {
-       printf "| %d | %.1f MB | %.2f s | %.2f s | %.2f | %.2f s | %.2f | %.2f s | %.1f | %.0f MiB |\n",
-              n, list / 1e6, first, peer, peer / first, floor, first / floor, rerun, first / rerun, kib / 1024
+  awk -v label="$label" -v list="$list_bytes" -v first="$(median "${firsts[@]}")" -v peer="$(median "${peers[@]}")" \
+      -v floor="$(median "${floors[@]}")" -v best="$(median "${bests[@]}")" -v variant="$(most_often "${variants[@]}")" \
+      -v rerun="$(median "${reruns[@]}")" -v kib="$(median "${peaks[@]}")" \
+    'function ratio(a, b, digits) { return b > 0 ? sprintf("%." digits "f", a / b) : "—" }
+     BEGIN {
+       printf "| %s | %.1f MB | %.2f s | %.2f s | %s | %.2f s | %s | %.2f s (%s) | %s | %.2f s | %s | %.0f MiB | %s |\n",
+              label, list / 1e6, first, peer, ratio(peer, first, 2), floor, ratio(first, floor, 2), best, variant,
+              ratio(first, best, 2), rerun, ratio(first, rerun, 1), kib / 1024, ratio(kib * 1024, list, 1)
      }'
   rm -rf "$in" "$work/ours" "$work/peer" "$work/floor"
 done

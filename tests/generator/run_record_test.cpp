@@ -1,0 +1,295 @@
+// The run record: the digest, the record's file (whole, or ignored), and
+// the stamps that tell whether a written file still stands as written.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "generator/run_record.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using generator::FileStamp;
+using generator::RunInputs;
+using generator::RunRecord;
+using testing_support::TempDir;
+
+std::string repeated_bytes(std::size_t size) {
+  std::string bytes;
+  for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>(i % 256);
+  return bytes;
+}
+
+std::string tens_of_digits(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += "0123456789";
+  return bytes;
+}
+
+TEST(ByteDigest, GivesTheKnownValues) {
+  // The published values of XXH64 with seed 0.
+  const struct {
+    std::string bytes;
+    std::uint64_t digest;
+  } cases[] = {
+      {"", 0xef46db3751d8e999ULL},
+      {"a", 0xd24ec4f1a98c6e5bULL},
+      {"abc", 0x44bc2cf5ad770999ULL},
+      {tens_of_digits(10), 0xf80e7b96315afffaULL},
+      {repeated_bytes(768) + "xyz", 0xe921a1b45bd779f8ULL},
+  };
+  for (const auto& each : cases) EXPECT_EQ(generator::digest_of(each.bytes), each.digest) << each.bytes.size();
+}
+
+TEST(ByteDigest, IsTheSameForEverySplitOfTheBytes) {
+  const std::string bytes = repeated_bytes(200);
+  const std::uint64_t whole = generator::digest_of(bytes);
+  for (std::size_t piece : {1u, 3u, 7u, 31u, 32u, 33u, 64u, 199u}) {
+    generator::ByteDigest digest;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) digest.add(std::string_view(bytes).substr(at, piece));
+    EXPECT_EQ(digest.value(), whole) << piece;
+  }
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    generator::ByteDigest digest;
+    digest.add(std::string_view(bytes).substr(0, cut));
+    digest.add(std::string_view(bytes).substr(cut));
+    EXPECT_EQ(digest.value(), whole) << cut;
+  }
+}
+
+class RunRecordFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    in.write("doc1.xml", "<manual><entry><title>t</title></entry></manual>");
+    in.write("index-skel.xml", "<html><BLOCKQUOTE/></html>");
+    in.write("cont-skel2.xml", "<html><mokuji/></html>");
+    for (const auto& name : names) out.write(name, "page " + name);
+  }
+
+  RunInputs inputs() const {
+    const auto digests = generator::digest_inputs(in.dir());
+    EXPECT_TRUE(digests.has_value());
+    return {digests.value_or(std::vector<generator::InputDigest>{}), "0.1.0", ""};
+  }
+
+  RunRecord record_of_run() const {
+    RunRecord record;
+    record.inputs = inputs();
+    record.entries = 1;
+    const auto stamps = generator::stamp_files(out.dir(), names);
+    EXPECT_TRUE(stamps.has_value());
+    if (stamps) record.files = *stamps;
+    return record;
+  }
+
+  void set_mtime(const std::string& name, std::int64_t ns) const {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {ns / 1'000'000'000, ns % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, out.file(name).c_str(), times, 0), 0);
+  }
+
+  TempDir in;
+  TempDir out;
+  std::vector<std::string> names{"index.html", "a001.html", "a002.html"};
+};
+
+TEST_F(RunRecordFiles, ComesBackAsSavedWithAnyText) {
+  RunRecord record = record_of_run();
+  record.inputs.program_version = "1.2.3 build 7";
+  record.inputs.options = "code-page=932 %41\t\r\n end";
+  record.unmatched = {{12, "no such entry", "a001.html"}, {40, " two\nlines  %% ", "a002.html"}, {0, "", "a002.html"}};
+  record.files[0].mtime_ns = -1'500'000'001;  // before 1970
+  record.files[1].inode = std::numeric_limits<std::uint64_t>::max();
+  generator::save_run_record(out.dir(), record);
+
+  EXPECT_EQ(generator::load_run_record(out.dir()), record);
+  EXPECT_TRUE(out.exists(std::string(generator::run_record_name)));
+}
+
+TEST_F(RunRecordFiles, IsCurrentUntilAnInputTheVersionOrTheOptionsChange) {
+  const RunRecord record = record_of_run();
+  generator::save_run_record(out.dir(), record);
+  const std::optional<RunRecord> loaded = generator::load_run_record(out.dir());
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(generator::run_is_current(*loaded, inputs(), out.dir()));
+
+  RunInputs other_version = inputs();
+  other_version.program_version = "0.1.1";
+  EXPECT_FALSE(generator::run_is_current(*loaded, other_version, out.dir()));
+  RunInputs other_options = inputs();
+  other_options.options = "x";
+  EXPECT_FALSE(generator::run_is_current(*loaded, other_options, out.dir()));
+
+  for (const auto& name : generator::run_input_names) {
+    const std::string kept = in.read(name);
+    std::string changed = kept;
+    changed.back() = changed.back() == '>' ? '<' : '>';  // same size, one byte other
+    in.write(name, changed);
+    EXPECT_FALSE(generator::run_is_current(*loaded, inputs(), out.dir())) << name;
+    in.write(name, kept);
+    EXPECT_TRUE(generator::run_is_current(*loaded, inputs(), out.dir())) << name;
+  }
+}
+
+TEST_F(RunRecordFiles, DigestOfTheInputsFailsWhenOneIsMissing) {
+  for (const auto& name : generator::run_input_names) {
+    const std::string kept = in.read(name);
+    std::filesystem::remove(in.file(name));
+    EXPECT_FALSE(generator::digest_inputs(in.dir())) << name;
+    in.write(name, kept);
+  }
+  std::filesystem::create_directory(in.file("missing"));
+  EXPECT_FALSE(generator::digest_inputs(in.file("missing") + "/"));
+}
+
+TEST_F(RunRecordFiles, FindsEveryFileChangedByHand) {
+  const RunRecord record = record_of_run();
+  const FileStamp& victim = record.files[1];
+  const std::string path = out.file(victim.name);
+  auto rewrite = [&] {
+    std::string bytes = out.read(victim.name);
+    bytes[0] = 'P';
+    out.write(victim.name, bytes);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"removed", [&] { std::filesystem::remove(path); }},
+      {"rewritten, same size", rewrite},
+      {"rewritten, time set back",
+       [&] {
+         rewrite();
+         set_mtime(victim.name, victim.mtime_ns);
+       }},
+      {"longer", [&] { out.write(victim.name, out.read(victim.name) + "!"); }},
+      {"replaced by a copy",
+       [&] {
+         out.write("copy", out.read(victim.name));
+         std::filesystem::rename(out.file("copy"), path);
+       }},
+      {"made a directory",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       }},
+  };
+  const std::string kept = out.read(victim.name);
+  for (const auto& each : cases) {
+    each.change();
+    EXPECT_EQ(generator::changed_files(record, out.dir()), std::vector<std::string>{victim.name}) << each.what;
+    std::filesystem::remove_all(path);
+    out.write(victim.name, kept);
+  }
+}
+
+TEST_F(RunRecordFiles, AnUnsettledStampNeverMatches) {
+  RunRecord record = record_of_run();
+  for (const auto& file : record.files) EXPECT_TRUE(file.settled) << file.name;
+  record.files[2].settled = false;
+  EXPECT_EQ(generator::changed_files(record, out.dir()), std::vector<std::string>{record.files[2].name});
+}
+
+TEST_F(RunRecordFiles, StampsOnlyFilesThatAreThere) {
+  EXPECT_FALSE(generator::stamp_files(out.dir(), {"index.html", "a404.html"}));
+  std::filesystem::create_directory(out.file("a005.html"));
+  EXPECT_FALSE(generator::stamp_files(out.dir(), {"a005.html"}));
+}
+
+TEST_F(RunRecordFiles, ManyFilesAreCheckedOnEveryThreadAlike) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 10000; ++i) {
+    many.push_back("a" + std::to_string(i) + ".html");
+    out.write(many.back(), std::to_string(i));
+  }
+  RunRecord record;
+  record.files = generator::stamp_files(out.dir(), many).value();
+  ASSERT_EQ(record.files.size(), many.size());
+  for (const int i : {0, 4999, 9999}) EXPECT_EQ(record.files[i].name, many[i]);
+  EXPECT_TRUE(generator::changed_files(record, out.dir()).empty());
+  for (const int i : {0, 4999, 9999}) std::filesystem::remove(out.file(many[i]));
+  EXPECT_EQ(generator::changed_files(record, out.dir()), (std::vector<std::string>{many[0], many[4999], many[9999]}));
+}
+
+TEST_F(RunRecordFiles, RefusesAFileNameThatIsNoPlainName) {
+  for (const char* name : {"", "sub/a001.html", ".", ".."}) {
+    RunRecord record;
+    record.files.push_back({name});
+    EXPECT_THROW(generator::save_run_record(out.dir(), record), std::invalid_argument) << name;
+  }
+  EXPECT_FALSE(out.exists(std::string(generator::run_record_name)));
+}
+
+TEST_F(RunRecordFiles, IsIgnoredWhenMissingOrNoRegularFile) {
+  EXPECT_FALSE(generator::load_run_record(out.dir()));
+  std::filesystem::create_directory(out.file(std::string(generator::run_record_name)));
+  EXPECT_FALSE(generator::load_run_record(out.dir()));
+}
+
+// A record's text with the closing line that vouches for it.
+std::string vouched(const std::string& body) {
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(generator::digest_of(body)));
+  return body + "end " + digest + "\n";
+}
+
+TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
+  const std::string good_body =
+      "folianth-run 1\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef doc1.xml\nentries 2\n"
+      "unmatched 5 a001.html no%20such\nfile 10 1700000000000000000 1700000000000000001 42 1 a001.html\n";
+  out.write(std::string(generator::run_record_name), vouched(good_body));
+  ASSERT_TRUE(generator::load_run_record(out.dir()));
+
+  const std::string full = vouched(good_body);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"cut short", full.substr(0, full.size() / 2)},
+      {"last line end missing", full.substr(0, full.size() - 1)},
+      {"one byte other", [&] {
+         std::string text = full;
+         text[text.find("doc1")] = 'D';
+         return text;
+       }()},
+      {"other format version", vouched("folianth-run 2" + good_body.substr(14))},
+      {"no end line", good_body},
+      {"line after the end", full + "entries 3\n"},
+      {"line unknown", vouched(good_body + "extra 1\n")},
+      {"line out of order", vouched("folianth-run 1\noptions \nprogram 0.1.0\nentries 2\n")},
+      {"entries missing", vouched("folianth-run 1\nprogram 0.1.0\noptions \n")},
+      {"field too many", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 2 3\n")},
+      {"number with sign", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries +2\n")},
+      {"number not one", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 2x\n")},
+      {"number too large", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
+      {"number negative", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries -2\n")},
+      {"minus alone", vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 a001.html\n")},
+      {"time past its range",
+       vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 a001.html\n")},
+      {"escape cut", vouched("folianth-run 1\nprogram 0.1.%2\noptions \nentries 2\n")},
+      {"escape not hex", vouched("folianth-run 1\nprogram 0.1.%G0\noptions \nentries 2\n")},
+      {"escape not needed", vouched("folianth-run 1\nprogram 0.1.%41\noptions \nentries 2\n")},
+      {"raw tab", vouched("folianth-run 1\nprogram 0.1\t0\noptions \nentries 2\n")},
+      {"digest too short", vouched("folianth-run 1\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
+      {"file name with separator",
+       vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 x/a001.html\n")},
+      {"settled neither 0 nor 1", vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 a001.html\n")},
+  };
+  for (const auto& each : cases) {
+    out.write(std::string(generator::run_record_name), each.text);
+    EXPECT_FALSE(generator::load_run_record(out.dir())) << each.what;
+  }
+}
+
+}  // namespace
