@@ -82,6 +82,16 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The system's own words in the document layer's reason for a file it could
+// not read, 'cannot open "PATH": REASON' or 'cannot read "PATH": REASON':
+// the diagnostic names the file already. Empty for any other reason (the
+// parser's).
+std::string reading_failure(const std::string& reason) {
+  if (!reason.starts_with("cannot open \"") && !reason.starts_with("cannot read \"")) return {};
+  const std::size_t end = reason.find("\": ", 13);
+  return end == std::string::npos ? std::string() : reason.substr(end + 3);
+}
+
 }  // namespace
 
 std::string user_path(std::string_view dir, std::string_view name) {
@@ -122,6 +132,7 @@ platform::Diagnostic RunPlaces::of_message(const std::string& text) const {
     if (!diagnostic.cause.empty()) diagnostic.cause += ' ';
     diagnostic.cause += line;
   }
+  if (const std::string reason = reading_failure(diagnostic.cause); !reason.empty()) diagnostic.cause = reason;
   return diagnostic;
 }
 
@@ -130,13 +141,9 @@ platform::Diagnostic RunPlaces::of_entry_list_error(const generator::EntryListEr
   diagnostic.path = user_path(input_dir_, "doc1.xml");
   diagnostic.text = error.what();
   const dom::ParseError& parse_error = error.parse_error();
-  // A file that could not be read names itself in the reason, before the
-  // system's own words: those alone are the cause.
   const std::string reason = trimmed(parse_error.reason);
-  const std::string named = "\"" + in_dir_ + "doc1.xml\": ";
-  const std::size_t at = reason.find(named);
-  if ((reason.starts_with("cannot open ") || reason.starts_with("cannot read ")) && at != std::string::npos) {
-    diagnostic.cause = reason.substr(at + named.size());
+  if (std::string system_reason = reading_failure(reason); !system_reason.empty()) {
+    diagnostic.cause = std::move(system_reason);
     return diagnostic;
   }
   diagnostic.cause = reason;

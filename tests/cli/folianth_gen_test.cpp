@@ -131,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "in/index-skel.xml:2:4: error: index-skel.xmlのロードに失敗しました: Premature end of data in "
                        "tag p line 2\n",
                 .index = "<html><body><BLOCKQUOTE/>\n<p>"},
+        CliCase{.name = "index_skeleton_missing", .args = {"in", "out"}, .status = 1,
+                .err = "in/index-skel.xml: error: index-skel.xmlのロードに失敗しました: No such file or directory\n",
+                .index = not_given},
+        // The content skeleton is loaded after index.html is written.
+        CliCase{.name = "content_skeleton_missing", .args = {"in", "out"}, .status = 1,
+                .err = "in/cont-skel2.xml: error: in/cont-skel2.xmlのロードに失敗しました 1549\n"
+                       "out/a001.html: error: a001.html を書き出せません: in/cont-skel2.xml をロードできませんでした\n",
+                .written = true, .cont = not_given},
         CliCase{.name = "index_skeleton_without_one_blockquote", .args = {"in", "out"}, .status = 1,
                 .err = "in/index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 "
                        "個見つかりました\n",
