@@ -1,18 +1,31 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Debug
+RELEASE_DIR ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps deps-run clean check-asan
+.PHONY: run test build deps deps-run clean check-asan release package
 
-run: deps-run build
-	./scripts/open-window.sh $(BUILD_DIR)/folianth
+# Plain `make`: the Debug build, with the tests, and nothing else.
+build:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The window from the Release build: the Debug build is for the tests and
+# writes the debug trace.
+run: deps-run release
+	./scripts/open-window.sh $(RELEASE_DIR)/folianth
 
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-build:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+# The programs as they are shipped, in a tree of their own.
+release:
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOLIANTH_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The Debian package, from the Release build: $(RELEASE_DIR)/folianth_*.deb.
+package: release
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 deps:
 	./scripts/install-deps.sh
@@ -30,4 +43,4 @@ check-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR)

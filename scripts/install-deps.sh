@@ -6,9 +6,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libxml2-dev libicu-dev
-  qt6-base-dev libgl-dev
+  # Qt's CMake files look for xkbcommon; without it configuring warns.
+  qt6-base-dev libgl-dev libxkbcommon-dev
   libgtest-dev
   fonts-ipafont-gothic
+  # The package test: lintian on the .deb, and the desktop entry checked.
+  lintian desktop-file-utils
 )
 if [ "${1:-}" = "--run" ]; then
   # Opening the window on a machine without a display needs a virtual one.

@@ -1,5 +1,9 @@
-// folianth-gen run as a program: its exit status and what it prints.
+// folianth-gen run as a program: its options, its exit status and what it
+// prints. Each run starts in a scratch working directory holding "in" (the
+// input files) and "out", so the directories are named as a user types them.
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,64 +15,225 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using cli_testing::Outcome;
 using testing_support::with_dirs;
 
-Outcome run_program(const std::vector<std::string>& args, const testing_support::TempDir& scratch) {
-  return cli_testing::run_program(FOLIANTH_GEN_PROGRAM, args, scratch);
+// Runs folianth-gen with `args` in the working directory `dir`.
+Outcome run_in(const fs::path& dir, const std::vector<std::string>& args, const testing_support::TempDir& scratch) {
+  std::vector<std::string> shell_args{"-c", "cd \"$0\" && exec \"$@\"", dir.string(), FOLIANTH_GEN_PROGRAM};
+  shell_args.insert(shell_args.end(), args.begin(), args.end());
+  return cli_testing::run_program("/bin/sh", shell_args, scratch);
 }
 
-const std::string usage = "usage: folianth-gen INPUT_DIR OUTPUT_DIR\n";
 const std::string two_entries =
     "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title></e>\n</list>";
+const std::string unmatched_reference = "<list>\n<e><title>open</title>\n<seealso>nope</seealso></e>\n</list>";
+const std::string& index_skel = testing_support::index_skeleton;
+const std::string cont_skel = "<html><body><h1><mokuji/></h1><p><link/></p></body></html>";
+const std::string not_given = "\x01";  // a file the case leaves out
+
+const std::string usage =
+    "usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\nTry 'folianth-gen --help' for more information.\n";
+const std::string written_two = "2 項目のマニュアルを out/ に書き出しました (警告 0 件)\n";
+const std::string written_one_warning = "1 項目のマニュアルを out/ に書き出しました (警告 1 件)\n";
+const std::string warning_line = "in/doc1.xml:3: warning: 関連項目 \"nope\" に一致する項目がありません (a001.html)\n";
 
 struct CliCase {
   std::string name;
-  std::string doc1;            // none written when empty
-  std::string index_skel;
-  int arguments;               // how many: the input and output directory, then extra ones
-  int status;
-  std::string out;             // "{in}", "{out}": the directories as directory paths
-  std::string err;
+  std::vector<std::string> args;
+  int status = 0;
+  std::string out{};
+  std::string err{};
+  bool written = false;  // "out/index.html" is there afterwards
+  std::string doc1 = two_entries;
+  std::string index = index_skel;
+  std::string cont = cont_skel;
 };
+
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
 
 class FolianthGenTest : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(FolianthGenTest, ExitStatusAndOutput) {
   const CliCase& c = GetParam();
-  testing_support::TempDir in, out, scratch;
-  if (!c.doc1.empty()) in.write("doc1.xml", c.doc1);
-  in.write("index-skel.xml", c.index_skel);
-  in.write("cont-skel2.xml", "<html><body><h1><mokuji/></h1><p><link/></p></body></html>");
-  std::vector<std::string> args{in.path().string(), out.path().string(), "extra"};
-  args.resize(c.arguments);
+  testing_support::TempDir work, scratch;
+  fs::create_directory(work.path() / "in");
+  fs::create_directory(work.path() / "out");
+  for (const auto& [name, bytes] : {std::pair{"in/doc1.xml", c.doc1}, std::pair{"in/index-skel.xml", c.index},
+                                    std::pair{"in/cont-skel2.xml", c.cont}})
+    if (bytes != not_given) work.write(name, bytes);
 
-  Outcome outcome = run_program(args, scratch);
+  const Outcome outcome = run_in(work.path(), c.args, scratch);
   EXPECT_EQ(outcome.status, c.status);
-  EXPECT_EQ(outcome.out, with_dirs(c.out, in.dir(), out.dir()));
-  EXPECT_EQ(outcome.err, with_dirs(c.err, in.dir(), out.dir()));
-  EXPECT_EQ(out.exists("index.html"), c.status == 0);
+  EXPECT_EQ(outcome.out, c.out);
+  EXPECT_EQ(outcome.err, c.err);
+  EXPECT_EQ(work.exists("out/index.html"), c.written);
+  // An empty directory name must not stand for the working directory.
+  EXPECT_FALSE(work.exists("index.html"));
 }
-
-const std::string& index_skel = testing_support::index_skeleton;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FolianthGenTest,
     ::testing::Values(
-        CliCase{"no_arguments", two_entries, index_skel, 0, 2, "", usage},
-        CliCase{"one_argument", two_entries, index_skel, 1, 2, "", usage},
-        CliCase{"three_arguments", two_entries, index_skel, 3, 2, "", usage},
-        CliCase{"written", two_entries, index_skel, 2, 0, "2 項目のマニュアルを {out} に書き出しました (警告 0 件)\n", ""},
-        CliCase{"unmatched_seealso_warns",
-                "<list>\n<e><title>open</title>\n<seealso>nope</seealso></e>\n</list>", index_skel, 2, 0,
-                "1 項目のマニュアルを {out} に書き出しました (警告 1 件)\n",
-                "doc1.xml:3: 関連項目 \"nope\" に一致する項目がありません (a001.html)\n"},
-        CliCase{"entry_list_missing", "", index_skel, 2, 1, "",
-                "can't open {in}doc1.xml\ndoc1.xml: cannot open \"{in}doc1.xml\": No such file or directory\n"},
-        CliCase{"entry_list_malformed", "<list>\n<e><title>open</e>\n</list>", index_skel, 2, 1, "",
-                "can't open {in}doc1.xml\ndoc1.xml:2:19: Opening and ending tag mismatch: title line 2 and e\n"},
-        CliCase{"nothing_written", two_entries, "<html><body/></html>", 2, 1, "",
-                "index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました\n"}),
+        // Wrong command lines: nothing is read or written.
+        CliCase{.name = "no_arguments", .args = {}, .status = 2,
+                .err = "folianth-gen: error: no input directory and no output directory given\n" + usage},
+        CliCase{.name = "one_argument", .args = {"in"}, .status = 2,
+                .err = "folianth-gen: error: no output directory given\n" + usage},
+        CliCase{.name = "three_arguments", .args = {"in", "out", "extra"}, .status = 2,
+                .err = "folianth-gen: error: one argument too many: 'extra'\n" + usage},
+        CliCase{.name = "empty_input_directory", .args = {"", "out"}, .status = 2,
+                .err = "folianth-gen: error: the input directory is an empty string\n" + usage},
+        CliCase{.name = "empty_output_directory", .args = {"in", ""}, .status = 2,
+                .err = "folianth-gen: error: the output directory is an empty string\n" + usage},
+        CliCase{.name = "unknown_long_option", .args = {"--frobnicate", "in", "out"}, .status = 2,
+                .err = "folianth-gen: error: unknown option '--frobnicate'\n" + usage},
+        CliCase{.name = "option_with_a_value", .args = {"--quiet=yes", "in", "out"}, .status = 2,
+                .err = "folianth-gen: error: unknown option '--quiet=yes'\n" + usage},
+        CliCase{.name = "unknown_short_option_among_known_ones", .args = {"-qx", "in", "out"}, .status = 2,
+                .err = "folianth-gen: error: unknown option '-x'\n" + usage},
+        CliCase{.name = "version", .args = {"--version"}, .out = "folianth-gen " FOLIANTH_VERSION "\n"},
+        CliCase{.name = "version_among_directories", .args = {"in", "--version", "out"},
+                .out = "folianth-gen " FOLIANTH_VERSION "\n"},
+
+        // Runs that write the manual.
+        CliCase{.name = "written", .args = {"in", "out"}, .out = written_two, .written = true},
+        CliCase{.name = "directories_with_a_separator", .args = {"in/", "out/"}, .out = written_two, .written = true},
+        CliCase{.name = "options_after_the_directories", .args = {"in", "out", "-q"}, .written = true},
+        CliCase{.name = "quiet", .args = {"-q", "in", "out"}, .err = warning_line, .written = true,
+                .doc1 = unmatched_reference},
+        CliCase{.name = "quiet_long", .args = {"--quiet", "in", "out"}, .written = true},
+        CliCase{.name = "unmatched_seealso_warns", .args = {"in", "out"}, .out = written_one_warning,
+                .err = warning_line, .written = true, .doc1 = unmatched_reference},
+        CliCase{.name = "fatal_warnings_with_a_warning", .args = {"-W", "in", "out"}, .status = 1,
+                .out = written_one_warning, .err = warning_line, .written = true, .doc1 = unmatched_reference},
+        CliCase{.name = "fatal_warnings_long_with_a_warning", .args = {"--fatal-warnings", "in", "out"},
+                .status = 1, .out = written_one_warning, .err = warning_line, .written = true,
+                .doc1 = unmatched_reference},
+        CliCase{.name = "fatal_warnings_without_a_warning", .args = {"-W", "in", "out"}, .out = written_two,
+                .written = true},
+        CliCase{.name = "quiet_and_fatal_warnings_in_one", .args = {"-qW", "in", "out"}, .status = 1,
+                .err = warning_line, .written = true, .doc1 = unmatched_reference},
+        // After "--" a name that looks like an option is a directory.
+        CliCase{.name = "options_end_at_double_dash", .args = {"in", "--", "-q"}, .status = 1,
+                .err = "-q/index.html: error: cannot write: No such file or directory\n"},
+
+        // Problems, one line each, placed at the file as the user named it.
+        CliCase{.name = "entry_list_missing", .args = {"in", "out"}, .status = 1,
+                .err = "in/doc1.xml: error: can't open in/doc1.xml: No such file or directory\n", .doc1 = not_given},
+        CliCase{.name = "entry_list_malformed", .args = {"in", "out"}, .status = 1,
+                .err = "in/doc1.xml:2:19: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 "
+                       "and e\n",
+                .doc1 = "<list>\n<e><title>open</e>\n</list>"},
+        CliCase{.name = "entry_not_an_element", .args = {"in", "out"}, .status = 1,
+                .err = "in/doc1.xml:2: error: in/doc1.xml の 2 番目の項目が要素ではなくコメントです\n",
+                .doc1 = "<list><e><title>x</title></e>\n<!-- c --></list>"},
+        CliCase{.name = "index_skeleton_malformed", .args = {"in", "out"}, .status = 1,
+                .err = "in/index-skel.xml:2:4: error: index-skel.xmlのロードに失敗しました: Premature end of data in "
+                       "tag p line 2\n",
+                .index = "<html><body><BLOCKQUOTE/>\n<p>"},
+        CliCase{.name = "index_skeleton_missing", .args = {"in", "out"}, .status = 1,
+                .err = "in/index-skel.xml: error: index-skel.xmlのロードに失敗しました: No such file or directory\n",
+                .index = not_given},
+        // The content skeleton is loaded after index.html is written.
+        CliCase{.name = "content_skeleton_missing", .args = {"in", "out"}, .status = 1,
+                .err = "in/cont-skel2.xml: error: in/cont-skel2.xmlのロードに失敗しました 1549\n"
+                       "out/a001.html: error: a001.html を書き出せません: in/cont-skel2.xml をロードできませんでした\n",
+                .written = true, .cont = not_given},
+        CliCase{.name = "index_skeleton_without_one_blockquote", .args = {"in", "out"}, .status = 1,
+                .err = "in/index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 "
+                       "個見つかりました\n",
+                .index = "<html><body/></html>"},
+        CliCase{.name = "output_directory_missing", .args = {"in", "missing"}, .status = 1,
+                .err = "missing/index.html: error: cannot write: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+
+TEST(FolianthGenHelp, PrintsUsageOptionsAndExitStatusesOnStandardOutput) {
+  testing_support::TempDir work, scratch;
+  const Outcome help = run_in(work.path(), {"--help"}, scratch);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\n")) << help.out;
+  for (const char* part : {"--quiet", "--fatal-warnings", "--prune", "--version", "Exit status:", "FILE:LINE"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+
+  const Outcome short_help = run_in(work.path(), {"in", "-h"}, scratch);
+  EXPECT_EQ(short_help.status, 0);
+  EXPECT_EQ(short_help.out, help.out);
+}
+
+// --prune after a run of two entries into a directory an earlier run of
+// more entries filled, beside files of other names.
+struct PruneCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+  std::set<std::string> left;  // what "out" holds afterwards
+  std::string doc1 = two_entries;
+};
+
+void PrintTo(const PruneCase& c, std::ostream* os) { *os << c.name; }
+
+class PruneTest : public ::testing::TestWithParam<PruneCase> {};
+
+const std::set<std::string> old_files{"a001.html", "a002.html",  "a003.html", "a010.html", "a1000.html",
+                                      "a0100.html", "a12.html",  "a003.htm",  "b003.html", "index.html"};
+const std::set<std::string> kept_by_prune{"a001.html", "a002.html", "a0100.html", "a12.html",
+                                          "a003.htm",  "b003.html", "index.html", "a5000.html"};
+
+TEST_P(PruneTest, RemovesExactlyThePagesBeyondTheLastEntry) {
+  const PruneCase& c = GetParam();
+  testing_support::TempDir work, scratch;
+  fs::create_directory(work.path() / "in");
+  fs::create_directory(work.path() / "out");
+  work.write("in/doc1.xml", c.doc1);
+  work.write("in/index-skel.xml", index_skel);
+  work.write("in/cont-skel2.xml", cont_skel);
+  for (const auto& name : old_files) work.write("out/" + name, "old\r\n");
+  // A directory of a page's name is no page.
+  fs::create_directory(work.path() / "out" / "a5000.html");
+
+  const Outcome outcome = run_in(work.path(), c.args, scratch);
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.out, c.out);
+  std::set<std::string> left;
+  for (const auto& item : fs::directory_iterator(work.path() / "out")) left.insert(item.path().filename().string());
+  EXPECT_EQ(left, c.left);
+}
+
+std::set<std::string> with_directory(std::set<std::string> names) {
+  names.insert("a5000.html");
+  return names;
+}
+
+// `names` and the pages of a run of `entries` entries.
+std::set<std::string> with_pages(std::set<std::string> names, int entries) {
+  for (int i = 1; i <= entries; ++i) {
+    const std::string number = std::to_string(i);
+    names.insert("a" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number + ".html");
+  }
+  return names;
+}
+
+std::string entry_list(int entries) {
+  std::string list = "<list>";
+  for (int i = 1; i <= entries; ++i) list += "<e><title>t" + std::to_string(i) + "</title></e>";
+  return list + "</list>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PruneTest,
+    ::testing::Values(
+        PruneCase{"pruned", {"--prune", "in", "out"}, 0, written_two + "古いページを 3 個削除しました\n", kept_by_prune},
+        PruneCase{"pruned_quietly", {"-q", "--prune", "in", "out"}, 0, "", kept_by_prune},
+        PruneCase{"kept_without_prune", {"in", "out"}, 0, written_two, with_directory(old_files)},
+        PruneCase{"kept_when_the_run_fails", {"--prune", "in", "out"}, 1, "", with_directory(old_files), "<list>"},
+        // a1000.html is entry 1000's own page in a run of 1001 entries.
+        PruneCase{"nothing_to_prune_for_a_larger_run", {"--prune", "in", "out"}, 0,
+                  "1001 項目のマニュアルを out/ に書き出しました (警告 0 件)\n古いページを 0 個削除しました\n",
+                  with_pages(with_directory(old_files), 1001), entry_list(1001)}),
+    [](const ::testing::TestParamInfo<PruneCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST(ProgressLine, ShowsNothingWhenNotShownOrNeverDrawn) {
   EXPECT_EQ(idle_out.str(), "");
 }
 
-TEST(FolianthGenOnATerminal, ShowsTheProgressLineThenTheSummary) {
+// What folianth-gen shows on a terminal, standard output and error both,
+// over three entries; `option` comes before the directories when given.
+std::string run_on_a_terminal(const char* option) {
   testing_support::InputDir in;
   testing_support::TempDir out;
   in.write("doc1.xml", "<list><e><title>a</title></e><e><title>b</title></e><e><title>c</title></e></list>");
@@ -59,9 +61,13 @@ TEST(FolianthGenOnATerminal, ShowsTheProgressLineThenTheSummary) {
 
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
+  EXPECT_GE(child, 0);
+  if (child < 0) return {};
   if (child == 0) {
-    ::execl(FOLIANTH_GEN_PROGRAM, FOLIANTH_GEN_PROGRAM, in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
+    if (option)
+      ::execl(FOLIANTH_GEN_PROGRAM, FOLIANTH_GEN_PROGRAM, option, in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
+    else
+      ::execl(FOLIANTH_GEN_PROGRAM, FOLIANTH_GEN_PROGRAM, in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   std::string shown;
@@ -73,11 +79,22 @@ TEST(FolianthGenOnATerminal, ShowsTheProgressLineThenTheSummary) {
     shown.append(buffer, static_cast<std::size_t>(got));
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
   ::close(terminal);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_TRUE(out.exists("a003.html"));
+  return shown;
+}
+
+TEST(FolianthGenOnATerminal, ShowsTheProgressLineThenTheSummary) {
+  const std::string shown = run_on_a_terminal(nullptr);
   // The terminal turns each "\n" into "\r\n".
   EXPECT_NE(shown.find("\rページを書き出しています 3/3\r\n3 項目のマニュアルを "), std::string::npos) << shown;
+}
+
+TEST(FolianthGenOnATerminal, ShowsNothingWhenQuiet) {
+  EXPECT_EQ(run_on_a_terminal("-q"), "");
+  EXPECT_EQ(run_on_a_terminal("--quiet"), "");
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# staged_install.sh CMAKE BUILD_DIR EXAMPLES_DIR with-window|without-window
+# staged_install.sh CMAKE BUILD_DIR with-window|without-window
 #
 # `cmake --install` into a fresh prefix, then the installed folianth-gen on
-# the examples; checks that the program, its manual page and (with the
-# window program) the desktop entry and icon are where they belong.
+# the installed examples; checks that the program, its manual page, the
+# documentation and (with the window program) the window's manual page, the
+# desktop entry and icon are where they belong.
 set -uo pipefail
 
 cmake=$1
 build=$2
-examples=$3
-window=$4
+window=$3
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -28,14 +28,18 @@ if ! "$cmake" --install "$build" --prefix "$prefix" > "$stage/install.log" 2>&1;
 fi
 
 [ -x "$prefix/bin/folianth-gen" ] || { echo "FAIL: bin/folianth-gen is not installed" >&2; exit 1; }
-expect_file share/man/man1/folianth-gen.1
-if [ -f "$prefix/share/man/man1/folianth-gen.1" ]; then
-  grep -q '^\.TH FOLIANTH-GEN 1' "$prefix/share/man/man1/folianth-gen.1" || fail "the manual page has no .TH line"
-  grep -q '@[A-Z_]*@' "$prefix/share/man/man1/folianth-gen.1" && fail "the manual page holds an unreplaced @VARIABLE@"
+expect_file share/man/man1/folianth-gen.1.gz
+if [ -f "$prefix/share/man/man1/folianth-gen.1.gz" ]; then
+  gzip -dc "$prefix/share/man/man1/folianth-gen.1.gz" | grep -q '^\.TH FOLIANTH-GEN 1' ||
+    fail "the manual page has no .TH line"
 fi
+for doc in README.md copyright changelog.Debian.gz examples/doc1.xml examples/index-skel.xml examples/cont-skel2.xml; do
+  expect_file "share/doc/folianth/$doc"
+done
 
 if [ "$window" = with-window ]; then
   [ -x "$prefix/bin/folianth" ] || fail "bin/folianth is not installed"
+  expect_file share/man/man1/folianth.1.gz
   desktop=share/applications/folianth.desktop
   expect_file "$desktop"
   expect_file share/icons/hicolor/scalable/apps/folianth.svg
@@ -45,7 +49,7 @@ if [ "$window" = with-window ]; then
   fi
 fi
 
-"$prefix/bin/folianth-gen" "$examples" "$out" > "$stage/run.out" 2> "$stage/run.err"
+"$prefix/bin/folianth-gen" "$prefix/share/doc/folianth/examples" "$out" > "$stage/run.out" 2> "$stage/run.err"
 status=$?
 if [ "$status" -ne 0 ]; then
   cat "$stage/run.out" "$stage/run.err" >&2

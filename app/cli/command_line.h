@@ -1,0 +1,31 @@
+#pragma once
+// The command line of folianth-gen: options first or among the two
+// directories, as the tools its users know take them; "--" ends the options.
+
+#include <string>
+#include <vector>
+
+namespace folianth_gen {
+
+struct CommandLine {
+  bool help = false;            // -h, --help
+  bool version = false;         // --version
+  bool quiet = false;           // -q, --quiet: no summary, no progress line
+  bool fatal_warnings = false;  // -W, --fatal-warnings: exit 1 after any warning
+  bool prune = false;           // --prune: remove pages an earlier, larger run left
+  std::string input_dir;
+  std::string output_dir;
+  // Why the command line is wrong; empty when it is right. A command line
+  // that asks for the help or the version needs no directories.
+  std::string usage_error;
+};
+
+// Reads the arguments after the program's name.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The usage line and a pointer to --help: what a wrong command line gets.
+std::string usage_text();
+// The usage, the options and the exit statuses: what --help prints.
+std::string help_text();
+
+}  // namespace folianth_gen
