@@ -121,6 +121,8 @@ DirectoryListBox::DirectoryListBox(platform::MessageService& messages, QWidget* 
       open_icon_(folder_icon(Folder::open)),
       closed_icon_(folder_icon(Folder::closed)) {
   setItemDelegate(new DirectoryEntryDelegate(this));
+  // The drawn icons take any size; a list box shows them small.
+  setIconSize(QSize(16, 16));
   frame_overlay_ = new FrameOverlay(*this, [this](QPainter& painter) {
     QStyleOptionFrame frame;
     initStyleOption(&frame);
