@@ -1,12 +1,17 @@
 #include "app/form1.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <QFontInfo>
 #include <QFontMetricsF>
 
+#include "app/background_run.h"
+#include "app/busy_cursor.h"
 #include "app/command_button.h"
+#include "app/input_blocker.h"
 #include "app/twips.h"
 
 namespace app {
@@ -80,11 +85,23 @@ CommandButton* Form1::add_button(const char* name, const char* caption, const QR
 }
 
 void Form1::run(Action action) {
-  try {
-    (bench_.*action)();
-  } catch (const std::exception& error) {
-    messages_->show(error.what());
+  if (busy_) return;
+  std::optional<std::string> error;
+  {
+    // As a run of the generator window: on a thread of its own, so that the
+    // windows are painted meanwhile, with the input dropped. Nothing else
+    // can then use the generator module while "Process" works on it.
+    busy_ = true;
+    BusyCursor busy;
+    InputBlocker no_input;
+    try {
+      run_in_background([this, action] { (bench_.*action)(); });
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+    busy_ = false;
   }
+  if (error) messages_->show(*error);
 }
 
 }  // namespace app

@@ -30,6 +30,7 @@ class Form1 : public QWidget {
 
   platform::MessageService* messages_;
   bench::BenchActions bench_;  // holds work_doc, test_doc and xsl_skel
+  bool busy_ = false;          // an action is under way
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include <QShortcut>
 
 #include "app/background_run.h"
+#include "app/busy_cursor.h"
 #include "app/command_button.h"
 #include "app/directory_list_box.h"
 #include "app/drive_list_box.h"
@@ -31,15 +32,6 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& caption, co
   label->setGeometry(place);
   return label;
 }
-
-// The wait cursor for as long as a run lasts, whichever way it ends.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // Disables `controls` for as long as it lives and gives the focus back to
 // the one that had it, which disabling took it from.

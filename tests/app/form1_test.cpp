@@ -1,6 +1,8 @@
 #include "app/form1.h"
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "tests/app/gui_thread.h"
 #include "tests/app/message_box_watcher.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/support/temp_dir.h"
@@ -135,6 +138,47 @@ TEST_F(Form1Test, ProcessUsesTheDirectoriesOfTheGeneratorWindowsLastRun) {
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
   EXPECT_TRUE(out.exists("a002.html"));
   EXPECT_NE(out.read("index.html").find("list"), std::string::npos);
+}
+
+// "Process" works as a run of the generator window does: busy cursor, the
+// windows painted and their input dropped, so that the generator window
+// cannot start a run on the same module meanwhile.
+TEST_F(Form1Test, ProcessKeepsTheOtherWindowFromRunningMeanwhile) {
+  testing_support::TempDir in;
+  testing_support::TempDir out;
+  in.write("doc1.xml", "<manual><entry><title>car</title></entry></manual>");
+  in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+  in.write("cont-skel2.xml", "<html><body><mokuji/></body></html>");
+  samples.write("doc2sj.xml", "<manual><entry><title>cons</title></entry></manual>\r\n");
+  app::Form2 generator_window(module, messages, trace);
+  generator_window.findChild<app::DirectoryListBox*>("Dir1")->set_path(QString::fromStdString(in.path().string()));
+  generator_window.findChild<app::DirectoryListBox*>("Dir2")->set_path(QString::fromStdString(out.path().string()));
+  generator_window.findChild<QPushButton*>("Run")->click();
+  generator_window.show();
+  show_active();
+  button("loadXML")->click();
+
+  std::atomic<int> passes{0};
+  bool acted = false;
+  std::optional<Qt::CursorShape> cursor;
+  module.on_pages_written = [&](std::size_t written, std::size_t total) {
+    if (written == total) ++passes;
+    if (acted) return;
+    acted = true;
+    app_testing::on_gui_thread([&] {
+      if (const QCursor* shown = QApplication::overrideCursor()) cursor = shown->shape();
+      QTest::mouseClick(generator_window.findChild<QPushButton*>("Run"), Qt::LeftButton);
+    });
+  };
+  QTest::mouseClick(button("Process"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  module.on_pages_written = nullptr;
+
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(cursor, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  EXPECT_NE(out.read("index.html").find("cons"), std::string::npos);
 }
 
 TEST_F(Form1Test, EnterAndSpaceOnAFocusedButtonPressIt) {
