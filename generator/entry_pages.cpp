@@ -63,7 +63,7 @@ void Module1::write_entry_pages(const dom::NodePtr& root, std::size_t count, Man
   make_pages(
       count, page_threads(new_pages, count),
       [&](std::size_t i) {
-        const auto target = existing.holds(filenames[i]) ? platform::Target::unknown : platform::Target::absent;
+        const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         skeleton::xml_skelton page(*messages_);
         PagePass::make_page(*this, page, entries[i], out_dir + filenames[i], target, unmatched[i]);
       },
@@ -78,7 +78,7 @@ void Module1::write_entry_pages(const dom::NodePtr& root, std::size_t count, Man
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   skeleton::xml_skelton page(*messages_);
   std::vector<UnmatchedReference> unmatched;
-  PagePass::make_page(*this, page, entry, path, platform::Target::unknown, unmatched);
+  PagePass::make_page(*this, page, entry, path, platform::PriorFile::unknown, unmatched);
   if (page_pass_) page_pass_->unmatched.insert(page_pass_->unmatched.end(), unmatched.begin(), unmatched.end());
 }
 
@@ -95,7 +95,7 @@ bool Module1::PagePass::load_skeleton(Module1& module, skeleton::xml_skelton& pa
 }
 
 void Module1::PagePass::make_page(Module1& module, skeleton::xml_skelton& page, const dom::NodePtr& entry,
-                                  const std::string& path, platform::Target target,
+                                  const std::string& path, platform::PriorFile target,
                                   std::vector<UnmatchedReference>& unmatched) {
   if (!load_skeleton(module, page)) throw skeleton_failure(path, module.in_dir + "cont-skel2.xml");
 

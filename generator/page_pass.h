@@ -24,7 +24,7 @@ struct Module1::PagePass {
   // see-also references that match no title are added to `unmatched`. Once
   // the pass's skeleton is loaded, several pages can be made at once.
   static void make_page(Module1& module, skeleton::xml_skelton& page, const dom::NodePtr& entry,
-                        const std::string& path, platform::Target target,
+                        const std::string& path, platform::PriorFile target,
                         std::vector<UnmatchedReference>& unmatched);
   // Gives `page` the content skeleton: a copy of the pass's (loaded first if
   // need be), or the file itself outside a pass. False after the message.
