@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -133,17 +134,29 @@ bool link_new_file(const std::string& path, std::string_view bytes) {
 }
 
 // Replaces `path` by a file written unnamed. rename cannot put an unnamed
-// file in the place of another, so it is linked under a temporary name for
-// the three system calls before the rename: a process killed there leaves
-// that name behind (remove_stale_temporaries), one killed anywhere else
-// leaves nothing. False, with nothing left, when unnamed files or /proc are
-// not there.
+// file in the place of another, so it is linked under a temporary name just
+// before the rename: a process killed between the two leaves that name
+// behind (remove_stale_temporaries), one killed anywhere else leaves
+// nothing. False, with nothing left, when unnamed files or /proc are not
+// there.
 bool replace_through_unnamed_file(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
   FileDescriptor file(open_unnamed_file(directory_of(path)));
   if (file.get() < 0) return false;
   if (mode && ::fchmod(file.get(), *mode) != 0) throw FileError(path, "cannot write", error_text(errno));
   if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error_text(error));
+  // Starts writing the bytes out, without waiting for them: ext4 does so
+  // anyway when a file is renamed over another, and done here it is not done
+  // inside the gate below, where the other threads wait. Not a sync: nothing
+  // waits for the disk.
+  ::sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 
+  // Threads replacing files side by side would each hold a temporary name
+  // while they queue in the kernel for the directory, so that a kill leaves
+  // about one per thread. Taken one at a time here, at most one name shows
+  // at any instant. The gate holds no data; the process's writes share it
+  // as they share the directories.
+  static std::mutex one_name_at_a_time;
+  const std::lock_guard gate(one_name_at_a_time);
   const DescriptorName source(file.get());
   TemporaryNames names(path);
   std::string temp_path;
@@ -245,7 +258,8 @@ void write_file_atomically(const std::string& path, std::string_view bytes, Prio
   if (S_ISDIR(replaced.st_mode)) throw FileError(path, "cannot write", "it is a directory");
   if (S_ISREG(replaced.st_mode) && holds_exactly(current.get(), static_cast<std::size_t>(replaced.st_size), bytes))
     return;
-  current.close();
+  // `current` stays open until the new file is in place: the old file is
+  // then let go here, after the rename, rather than inside it.
   replace(path, bytes, mode_to_keep(replaced));
 }
 
