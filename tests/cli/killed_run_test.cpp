@@ -94,4 +94,21 @@ TEST(KilledRun, LeavesEveryPageOldOrNewWholeAndTheNextRunNoTemporaryFile) {
   }
 }
 
+TEST(KilledRun, TheNextRunRemovesOnlyTheTemporaryFilesOfItsOwnPages) {
+  TempDir in, out, scratch;
+  cli_testing::write_inputs(in, cli_testing::entry_list(2, ""));
+  const std::set<std::string> left = {".index.html.aB3xY9", ".a001.html.000000", ".a5000.html.zzzzzz"};
+  const std::set<std::string> others = {".notes.txt.aB3xY9", ".a001.html.short", ".a01.html.aB3xY9", "a001.html.aB3xY9",
+                                        ".a001.htm.aB3xY9"};
+  for (const auto& name : left) out.write(name, "");
+  for (const auto& name : others) out.write(name, "someone else's\n");
+
+  const cli_testing::Outcome outcome = run(in, out.path(), scratch);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::set<std::string> expected = others;
+  for (const char* page : {"index.html", "a001.html", "a002.html"}) expected.insert(page);
+  EXPECT_EQ(cli_testing::names_in(out.path()), expected);
+  for (const auto& name : others) EXPECT_EQ(out.read(name), "someone else's\n") << name;
+}
+
 }  // namespace
