@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPointer>
 #include <QShortcut>
 
@@ -128,13 +129,27 @@ void Form2::Run_Click() {
     DisabledControls disabled{Run, Dir1, Dir2, Drive1, Drive2};
     BusyCursor busy;
     InputBlocker no_input;
+    // Another run writing into the output directory holds this one back;
+    // the status says so until this one can start.
+    module_->on_waiting_for_output_directory = [this, output_dir] {
+      QMetaObject::invokeMethod(
+          Label3,
+          [this, output_dir] {
+            Label3->setText(QStringLiteral("待機中"));
+            Label3->setToolTip(QStringLiteral("別の実行が %1 に書き込んでいます。終わるまで待ちます")
+                                   .arg(QString::fromStdString(output_dir)));
+          },
+          Qt::QueuedConnection);
+    };
     try {
       run_in_background([&] { report = module_->run(input_dir, output_dir); });
     } catch (const std::exception& failure) {
       error = failure.what();
     }
+    module_->on_waiting_for_output_directory = nullptr;
     running_ = false;
   }
+  Label3->setToolTip(QString());
   if (error) messages_->show(*error);
   // "完了" only when the files are there; a run that wrote nothing says nothing.
   Label3->setText(report && report->written ? QStringLiteral("完了") : QString());
