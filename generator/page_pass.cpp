@@ -1,6 +1,5 @@
 #include "generator/page_pass.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "generator/page_workers.h"
@@ -16,11 +15,6 @@ std::string file_name_of(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::runtime_error skeleton_failure(const std::string& page_path, const std::string& skeleton_path) {
-  return std::runtime_error(file_name_of(page_path) + " を書き出せません: " + skeleton_path +
-                            " をロードできませんでした");
-}
-
 const ContentPlaceholder* placeholder_filled_by(std::string_view entry_child) {
   for (const ContentPlaceholder& placeholder : content_placeholders)
     if (placeholder.entry_child == entry_child) return &placeholder;
@@ -29,21 +23,12 @@ const ContentPlaceholder* placeholder_filled_by(std::string_view entry_child) {
 
 }  // namespace
 
-PagePass::PagePass(platform::MessageService& messages, std::string content_skeleton_path,
+PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton,
                    const dom::NodePtr& list_root)
-    : messages_(&messages), content_skeleton_path_(std::move(content_skeleton_path)), titles_(list_root) {}
-
-const skeleton::xml_skelton& PagePass::content_skeleton(const std::string& path) {
-  if (!skeleton_) {
-    skeleton::xml_skelton loaded(*messages_);
-    if (!loaded.load(content_skeleton_path_)) throw skeleton_failure(path, content_skeleton_path_);
-    skeleton_ = std::move(loaded);
-  }
-  return *skeleton_;
-}
+    : messages_(&messages), skeleton_(&content_skeleton), titles_(list_root) {}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
-  build_page(content_skeleton(path), entry, path, platform::Target::unknown, unmatched_);
+  build_page(*skeleton_, entry, path, platform::Target::unknown, unmatched_);
 }
 
 void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::string& out_dir,
@@ -54,9 +39,7 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
   filenames.reserve(count);
   for (const auto& entry : entries) filenames.push_back(entry_filename(entry));
 
-  // Loaded before the pages are shared out, so that a skeleton that cannot
-  // be loaded is reported once, for the first page.
-  const skeleton::xml_skelton& loaded = content_skeleton(out_dir + filenames[0]);
+  const skeleton::xml_skelton& loaded = *skeleton_;
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
   const platform::DirectoryListing existing(out_dir);

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,16 +28,16 @@ struct UnmatchedReference {
 
 class PagePass {
  public:
-  // A pass over pages built from the content skeleton at
-  // `content_skeleton_path`, linking to the entries under `list_root` (no
-  // node: no reference finds an entry). The titles are indexed here, so the
-  // entries must bear their file names by now; the entry list is only read
-  // while the pass lives.
-  PagePass(platform::MessageService& messages, std::string content_skeleton_path, const dom::NodePtr& list_root);
+  // A pass over pages built on copies of `content_skeleton`, loaded
+  // already, which must outlive the pass, linking to the entries under
+  // `list_root` (no node: no reference finds an entry). The titles are
+  // indexed here, so the entries must bear their file names by now; the
+  // entry list is only read while the pass lives.
+  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton,
+           const dom::NodePtr& list_root);
 
-  // Builds the page of `entry` and writes it to `path`. Throws when the
-  // content skeleton cannot be loaded (after its message box) or the page
-  // cannot be written.
+  // Builds the page of `entry` and writes it to `path`. Throws
+  // platform::FileError when the page cannot be written.
   void make_entry_page(const dom::NodePtr& entry, const std::string& path);
 
   // Writes the page of every entry of `entries` to `out_dir` + its
@@ -59,9 +58,6 @@ class PagePass {
   const std::vector<UnmatchedReference>& unmatched() const { return unmatched_; }
 
  private:
-  // The content skeleton, loaded on first use; throws for the page `path`
-  // when it cannot be loaded.
-  const skeleton::xml_skelton& content_skeleton(const std::string& path);
   // Builds one page on a copy of `loaded` and writes it. Reads nothing but
   // the pass's own index and skeleton and the entry, so that pages can be
   // built on several threads at once.
@@ -69,9 +65,8 @@ class PagePass {
                   platform::Target target, std::vector<UnmatchedReference>& unmatched) const;
 
   platform::MessageService* messages_;
-  std::string content_skeleton_path_;
+  const skeleton::xml_skelton* skeleton_;
   TitleIndex titles_;
-  std::optional<skeleton::xml_skelton> skeleton_;
   std::vector<UnmatchedReference> unmatched_;
 };
 

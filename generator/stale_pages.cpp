@@ -1,9 +1,9 @@
-#include "app/cli/stale_pages.h"
+#include "generator/stale_pages.h"
 
 #include <algorithm>
 #include <string_view>
 
-namespace folianth_gen {
+namespace generator {
 namespace {
 
 // True when `name` is a page name a run writes for an entry numbered above
@@ -37,4 +37,4 @@ std::vector<std::string> stale_pages(const std::filesystem::path& dir, std::size
   return names;
 }
 
-}  // namespace folianth_gen
+}  // namespace generator

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace folianth_gen {
+namespace generator {
 
 // The names of the regular files in `dir` named as a run names the page of
 // entry N ("a" + N written with at least three digits, zero-padded, +
@@ -18,4 +18,4 @@ namespace folianth_gen {
 // when `dir` cannot be listed.
 std::vector<std::string> stale_pages(const std::filesystem::path& dir, std::size_t entries);
 
-}  // namespace folianth_gen
+}  // namespace generator
