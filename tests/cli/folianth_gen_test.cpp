@@ -11,6 +11,7 @@
 
 #include "tests/cli/declared_skeletons.h"
 #include "tests/cli/program_run.h"
+#include "tests/cli/run_in_directory.h"
 #include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,14 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using cli_testing::Outcome;
+using cli_testing::run_in;
 using testing_support::with_dirs;
-
-// Runs folianth-gen with `args` in the working directory `dir`.
-Outcome run_in(const fs::path& dir, const std::vector<std::string>& args, const testing_support::TempDir& scratch) {
-  std::vector<std::string> shell_args{"-c", "cd \"$0\" && exec \"$@\"", dir.string(), FOLIANTH_GEN_PROGRAM};
-  shell_args.insert(shell_args.end(), args.begin(), args.end());
-  return cli_testing::run_program("/bin/sh", shell_args, scratch);
-}
 
 const std::string two_entries =
     "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title></e>\n</list>";
