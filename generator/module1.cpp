@@ -1,7 +1,6 @@
 #include "generator/module1.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "generator/run_error.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
-#include "generator/stale_pages.h"
 #include "generator/title_index.h"
 #include "platform/directory_path.h"
 #include "platform/text_file.h"
@@ -92,7 +90,6 @@ void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
   // numbering half way.
   check_entries(root, list_path);
   check_skeletons(input);
-  warn_about_entries(root, list_path, input.entry_warnings);
 }
 
 void Module1::check_skeletons(RunInput& input) {
@@ -149,7 +146,6 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
     messages_->show(platform::box_text(failure.diagnostic()));
     return report;
   }
-  warn_about_entries(root, list_path, input.entry_warnings);
   return write_manual(root, input);
 }
 
@@ -160,7 +156,7 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
   dom::ChildList entries = root->childNodes();
   const std::size_t count = entries.length();
   report.entries = count;
-  std::vector<platform::Diagnostic> entry_warnings = std::move(input.entry_warnings);
+  std::vector<platform::Diagnostic> entry_warnings;
   try {
     std::size_t counter = 1;
     for (std::size_t i = 0; i < count; ++i) {
@@ -179,21 +175,23 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
     // Made now that every entry bears its file name, and dropped with the run.
     PagePass pass(*messages_, input.content, list_doc ? list_doc->documentElement() : nullptr);
     pass.write_pages(numbered, out_dir, on_pages_written);
+
+    // What the pass found on the way, about the entries of the list.
     const std::string list_path = entry_list_path(root);
+    for (const RepeatedTitle& repeated : pass.repeated_titles())
+      entry_warnings.push_back(duplicate_title(in_dir + entry_list_file, repeated.line, repeated.title,
+                                               repeated.first_line));
+    for (const ControlCharacter& found : pass.control_characters())
+      entry_warnings.push_back(control_character(list_path, found.line, found.child, found.code_point));
     for (const UnmatchedReference& reference : pass.unmatched())
       entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
+    report.stale_pages = pass.stale_pages();
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
 
   report.warnings = std::move(input.skeleton_warnings);
   for (auto& warning : in_line_order(std::move(entry_warnings))) report.warnings.push_back(std::move(warning));
-  // The manual is whole; a directory that cannot be listed now only costs
-  // the warning.
-  try {
-    report.stale_pages = stale_pages(out_dir.empty() ? std::string(".") : out_dir, count);
-  } catch (const std::filesystem::filesystem_error&) {
-  }
   if (!report.stale_pages.empty())
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));
   report.written = true;

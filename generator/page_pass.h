@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ struct UnmatchedReference {
   int line = 0;          // line of the "seealso" element in the entry list
   std::string text;      // the reference's text
   std::string page;      // the page it stands on ("a003.html")
+};
+
+// A C1 control character (U+0080 to U+009F) in a text that an entry's page
+// or the index shows: browsers show it as another character.
+struct ControlCharacter {
+  int line = 0;            // of the entry
+  std::string child;       // the name of the entry's child that holds it
+  char32_t code_point = 0;
 };
 
 class PagePass {
@@ -44,7 +53,8 @@ class PagePass {
   // "filename" attribute, several at once; fails as a loop over them in
   // order would, at the first page that fails, with every page before it
   // written. `pages_written(written, total)`, when set, is called on the
-  // calling thread as the pages get written.
+  // calling thread as the pages get written. The output directory is
+  // listed first, and the pages an earlier, larger run left there noted.
   void write_pages(const std::vector<dom::NodePtr>& entries, const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written);
 
@@ -56,18 +66,34 @@ class PagePass {
   // The references of the pages made so far that matched no title, in page
   // order and in document order within a page.
   const std::vector<UnmatchedReference>& unmatched() const { return unmatched_; }
+  // The first C1 control character of each entry whose page was made and
+  // shows one, in page order.
+  const std::vector<ControlCharacter>& control_characters() const { return control_characters_; }
+  // The entries of the list whose title an earlier one bears, in entry
+  // order.
+  const std::vector<RepeatedTitle>& repeated_titles() const { return titles_.repeated_titles(); }
+  // The pages an earlier, larger run left in the directory write_pages
+  // wrote to, in the order of their numbers.
+  const std::vector<std::string>& stale_pages() const { return stale_pages_; }
 
  private:
   // Builds one page on a copy of `loaded` and writes it. Reads nothing but
   // the pass's own index and skeleton and the entry, so that pages can be
   // built on several threads at once.
+  struct Findings {
+    std::vector<UnmatchedReference> unmatched;
+    std::optional<ControlCharacter> control_character;
+  };
   void build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                  platform::Target target, std::vector<UnmatchedReference>& unmatched) const;
+                  platform::Target target, Findings& findings) const;
+  void keep(Findings& findings);
 
   platform::MessageService* messages_;
   const skeleton::xml_skelton* skeleton_;
   TitleIndex titles_;
   std::vector<UnmatchedReference> unmatched_;
+  std::vector<ControlCharacter> control_characters_;
+  std::vector<std::string> stale_pages_;
 };
 
 }  // namespace generator

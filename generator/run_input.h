@@ -36,10 +36,8 @@ class RunInput {
   // The content skeleton, loaded once: every page is built on a copy.
   skeleton::xml_skelton content{unshown_};
 
-  // Warnings about the skeletons, index skeleton first, and about the
-  // entries, in entry order.
+  // Warnings about the skeletons, the index skeleton's first.
   std::vector<platform::Diagnostic> skeleton_warnings;
-  std::vector<platform::Diagnostic> entry_warnings;
 };
 
 }  // namespace generator

@@ -1,14 +1,29 @@
 #include "generator/stale_pages.h"
 
 #include <algorithm>
-#include <string_view>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace generator {
 namespace {
 
-// True when `name` is a page name a run writes for an entry numbered above
-// `entries`.
-bool is_page_above(std::string_view name, std::size_t entries) {
+struct CloseDirectory {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+bool is_regular_file(DIR* dir, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_REG;
+  // Some file systems do not say in the listing.
+  struct stat info {};
+  return ::fstatat(::dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+bool is_page_numbered_above(std::string_view name, std::size_t entries) {
   if (!name.starts_with('a') || !name.ends_with(".html")) return false;
   const std::string_view digits = name.substr(1, name.size() - 1 - std::string_view(".html").size());
   if (digits.size() < 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -22,19 +37,20 @@ bool is_page_above(std::string_view name, std::size_t entries) {
   return number > entries;
 }
 
-}  // namespace
-
-std::vector<std::string> stale_pages(const std::filesystem::path& dir, std::size_t entries) {
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(dir)) {
-    std::string name = item.path().filename().string();
-    if (is_page_above(name, entries) && item.symlink_status().type() == std::filesystem::file_type::regular)
-      names.push_back(std::move(name));
+OutputListing::OutputListing(const std::string& dir, std::size_t entries) {
+  std::unique_ptr<DIR, CloseDirectory> listed(::opendir(dir.empty() ? "." : dir.c_str()));
+  if (!listed) return;
+  while (const dirent* entry = ::readdir(listed.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names_.emplace(name);
+    if (is_page_numbered_above(name, entries) && is_regular_file(listed.get(), *entry))
+      stale_pages_.emplace_back(name);
   }
   // Without zeros beyond the padding, the shorter name has the smaller number.
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
-  return names;
+  std::sort(stale_pages_.begin(), stale_pages_.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
 }
 
 }  // namespace generator

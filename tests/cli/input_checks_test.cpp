@@ -214,13 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "in/doc1.xml:3: warning: <description> に制御文字 U+0085 があります: ブラウザーには \"…\" と表示されま"
                     "す\n",
                     1, "<list>\n<e><title>a</title></e>\n<e><title>b</title><description>see <i>&#x85;</i>"
-                       "</description></e>\n</list>"},
+                       "</description></e>\n</list>",
+                    cli_testing::index_skeleton,
+                    "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1><rdescription/></body></html>"},
+        // A text no page shows warns of nothing: a child no placeholder
+        // takes, or one whose placeholder the skeleton lacks.
+        WarningCase{"c1_character_where_no_page_shows_it", "", 0,
+                    "<list>\n<e><title>a</title><note>\xc2\x9f</note><description>\xc2\x9f</description></e>\n"
+                    "<e><title>b</title></e>\n</list>"},
         WarningCase{"c1_character_without_a_glyph",
                     "in/doc1.xml:1: warning: <seealso> に制御文字 U+0081 があります: ブラウザーには何も表示されません\n"
                     "in/doc1.xml:1: warning: 関連項目 \"a\xc2\x81\" に一致する項目がありません (a001.html)\n",
                     2, "<list><e><title>a</title><seealso>a\xc2\x81</seealso></e><e><title>b</title></e></list>"},
-        WarningCase{"c1_character_in_a_child_no_page_shows", "", 0,
-                    "<list>\n<e><title>a</title><note>\xc2\x9f</note></e>\n<e><title>b</title></e>\n</list>"},
         // A placeholder that occurs twice fills nothing, wherever it stands.
         WarningCase{"placeholder_twice",
                     "in/cont-skel2.xml:3: warning: プレースホルダー <rfile> が 2 個あります (2, 3 行目): ちょうど 1 個でな"
