@@ -197,6 +197,51 @@ Diagnostic empty_directory(Wording wording, bool input) {
   return error_at({}, 0, input ? "入力ディレクトリが指定されていません" : "出力ディレクトリが指定されていません");
 }
 
+Diagnostic sample_element_without_child(const std::string& file, const dom::Node& element) {
+  return error_at(file, element.sourceLine(), "要素 <" + element.nodeName() + "> に子ノードがないので title を読めません");
+}
+
+Diagnostic no_document_for_attribute() { return error_at({}, 0, "文書がないので属性 filename を作れません"); }
+
+Diagnostic sample_without_root(const std::string& file, const dom::ParseError& error) {
+  Diagnostic diagnostic = error_at(file, error.line, (file.empty() ? std::string("文書") : file + " ") +
+                                                         "にルート要素がありません");
+  if (error.errorCode == 0) return diagnostic;
+  diagnostic.cause = error.reason;
+  if (diagnostic.line > 0 && error.linepos > 0) diagnostic.column = error.linepos;
+  return diagnostic;
+}
+
+Diagnostic sample_root_without_children(const std::string& file, const dom::Node& root) {
+  return error_at(file, root.sourceLine(), "ルート要素 <" + root.nodeName() + "> に子ノードがありません");
+}
+
+Diagnostic tagged_entry_missing(const std::string& file, std::string_view title, std::string_view kept_file) {
+  return error_at(file, 0,
+                  "title が \"" + std::string(title) + "\" のエントリが見つかりません: " + std::string(kept_file) +
+                      " は書き込んでいません");
+}
+
+Diagnostic no_sample_read(std::string_view first, std::string_view second) {
+  return error_at({}, 0,
+                  "文書がありません: 先に " + std::string(first) + " (Command1) か " + std::string(second) +
+                      " (loadXML) を読み込んでください");
+}
+
+Diagnostic process_before_a_run() {
+  return error_at({}, 0,
+                  "生成ウィンドウでまだ「実行」していないので、入力と出力のディレクトリがありません: Process は何も書き込み"
+                  "ません");
+}
+
+Diagnostic no_template_source() { return error_at({}, 0, "テンプレートを適用する元の文書 (work_doc) がありません"); }
+
+Diagnostic stylesheet_without_root() { return error_at({}, 0, "スタイルシートにルート要素がありません"); }
+
+Diagnostic template_file_not_loaded(const std::string& path) {
+  return error_at(path, 0, "エラー 10: 読み込めませんでした");
+}
+
 std::string usage_problem_text(UsageProblem problem, std::string_view argument) {
   switch (problem) {
     case UsageProblem::no_directories: return "no input directory and no output directory given";

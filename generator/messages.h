@@ -83,6 +83,32 @@ platform::Diagnostic file_failure(Wording wording, const platform::FileError& er
 // directory without saying so.
 platform::Diagnostic empty_directory(Wording wording, bool input);
 
+// --- The test bench ---
+// Its sample files are named as it reads them ("doc1sj.xml"); `file` is ""
+// for a document that came from none.
+
+// The element `element` of `file` has no child, so no title to compare.
+platform::Diagnostic sample_element_without_child(const std::string& file, const dom::Node& element);
+// There is no document to make the "filename" attribute with.
+platform::Diagnostic no_document_for_attribute();
+// The sample `file` gave no root element, with the parser's place and
+// reason.
+platform::Diagnostic sample_without_root(const std::string& file, const dom::ParseError& error);
+// The root element of `file` has no child to dump.
+platform::Diagnostic sample_root_without_children(const std::string& file, const dom::Node& root);
+// No entry of `file` is titled `title`, so `kept_file` was not written.
+platform::Diagnostic tagged_entry_missing(const std::string& file, std::string_view title, std::string_view kept_file);
+// No sample has been read yet: `first` by Command1 or `second` by loadXML.
+platform::Diagnostic no_sample_read(std::string_view first, std::string_view second);
+// "Process" before the generator window's first run.
+platform::Diagnostic process_before_a_run();
+// The template test has no source document.
+platform::Diagnostic no_template_source();
+// The template stylesheet has no root element.
+platform::Diagnostic stylesheet_without_root();
+// Error number 10 of the template test: `path` could not be loaded.
+platform::Diagnostic template_file_not_loaded(const std::string& path);
+
 // --- folianth-gen ---
 
 // Its name: the place of a problem that belongs to no file.
