@@ -21,18 +21,14 @@ constexpr const char* entry_list_file = "doc1.xml";
 constexpr const char* index_skeleton_file = "index-skel.xml";
 constexpr const char* content_skeleton_file = "cont-skel2.xml";
 
-// The warnings about how a skeleton declares its code page: the pages are
-// written in code page 932, whatever the skeleton says.
+// The warning about how a skeleton declares its code page: the pages are
+// written in code page 932, whatever the skeleton says. A browser goes by
+// the first declaration.
 void check_charset(const std::string& path, const SkeletonScan& scan, std::vector<platform::Diagnostic>& warnings) {
   if (scan.charsets.empty()) {
     warnings.push_back(charset_missing(path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
-    return;
-  }
-  for (const SkeletonScan::Charset& charset : scan.charsets) {
-    if (!names_code_page_932(charset.name)) {
-      warnings.push_back(charset_not_code_page_932(path, charset.line, charset.name));
-      return;
-    }
+  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
+    warnings.push_back(charset_not_code_page_932(path, first.line, first.name));
   }
 }
 

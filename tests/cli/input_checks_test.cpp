@@ -258,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "in/cont-skel2.xml:2: warning: head に文字コードの宣言がありません: " + charset_advice + "\n", 1,
                     two_entries, cli_testing::index_skeleton,
                     "<html>\n<head/><body><meta charset=\"Shift_JIS\"/><h1><mokuji/></h1><p><link/></p></body></html>"},
+        // A browser goes by the first declaration.
+        WarningCase{"first_declaration_counts", wrong_charset("in/cont-skel2.xml:2", "utf-8"), 1, two_entries,
+                    cli_testing::index_skeleton,
+                    content_with_head("<head><meta charset=\"utf-8\"/><meta charset=\"Shift_JIS\"/></head>")},
         WarningCase{"every_name_of_code_page_932", "", 0, two_entries,
                     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head>"
                     "<body><BLOCKQUOTE/></body></html>",

@@ -188,6 +188,37 @@ TEST_F(ManualTest, MalformedIndexSkeletonGivesParserReasonLineAndPosition) {
   EXPECT_TRUE(nothing_written());
 }
 
+// "" would stand for the current directory: the run refuses it before it
+// reads or writes anything, in the words of the front end.
+TEST_F(ManualTest, AnEmptyDirectoryIsRefusedBeforeAnythingIsRead) {
+  platform::RecordedMessages quiet;
+  generator::Module1 command_line{quiet, trace, generator::Wording::command_line};
+  const struct {
+    generator::Module1* module;
+    std::string input, output, text;
+  } cases[] = {
+      {&module, "", out.path().string(), "入力ディレクトリが指定されていません"},
+      {&module, in.path().string(), "", "出力ディレクトリが指定されていません"},
+      {&command_line, "", out.path().string(), "folianth-gen: error: the input directory is an empty string"},
+      {&command_line, in.path().string(), "", "folianth-gen: error: the output directory is an empty string"},
+  };
+  in.write("doc1.xml", numbered_entries(1));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      c.module->run(c.input, c.output);
+      ADD_FAILURE() << "no error";
+    } catch (const generator::RunError& error) {
+      EXPECT_EQ(platform::command_line_text(error.diagnostic()),
+                c.module == &module ? "error: " + c.text : c.text);
+    }
+    EXPECT_EQ(c.module->list_doc, nullptr);
+    EXPECT_TRUE(nothing_written());
+  }
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_TRUE(trace.lines.empty());
+}
+
 TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
   run(numbered_entries(3));
   EXPECT_EQ(trace.lines, std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>"});
