@@ -13,6 +13,10 @@
 #include "app/command_button.h"
 #include "app/input_blocker.h"
 #include "app/twips.h"
+#include "generator/messages.h"
+#include "generator/run_error.h"
+#include "platform/diagnostic.h"
+#include "platform/text_file.h"
 
 namespace app {
 namespace {
@@ -96,6 +100,10 @@ void Form1::run(Action action) {
     InputBlocker no_input;
     try {
       run_in_background([this, action] { (bench_.*action)(); });
+    } catch (const generator::RunError& failure) {
+      error = platform::box_text(failure.diagnostic());
+    } catch (const platform::FileError& failure) {
+      error = platform::box_text(generator::file_failure(generator::Wording::window, failure));
     } catch (const std::exception& failure) {
       error = failure.what();
     }

@@ -22,6 +22,8 @@
 #include "app/form1.h"
 #include "app/input_blocker.h"
 #include "app/twips.h"
+#include "generator/run_error.h"
+#include "platform/diagnostic.h"
 
 namespace app {
 namespace {
@@ -143,6 +145,8 @@ void Form2::Run_Click() {
     };
     try {
       run_in_background([&] { report = module_->run(input_dir, output_dir); });
+    } catch (const generator::RunError& failure) {
+      error = platform::box_text(failure.diagnostic());
     } catch (const std::exception& failure) {
       error = failure.what();
     }

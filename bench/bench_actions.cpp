@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "generator/messages.h"
+#include "generator/run_error.h"
 #include "platform/text_file.h"
 
 namespace bench {
@@ -14,24 +16,6 @@ constexpr const char* second_sample = "doc2sj.xml";
 constexpr const char* entry_file = "foo.xml";
 constexpr const char* dump_file = "myxml2-o.xml";
 constexpr const char* tagged_title = "do-completion-internal";
-
-// The parser's complaint about a text that gave no root element, or "".
-std::string parse_complaint(const dom::Document& doc) {
-  const dom::ParseError& error = doc.parseError();
-  if (error.errorCode == 0) return "";
-  std::string reason = error.reason;
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  return ": " + reason + " (" + std::to_string(error.line) + " 行目, " + std::to_string(error.linepos) +
-         " 桁目)";
-}
-
-std::string where(const std::string& file) { return file.empty() ? std::string() : file + ": "; }
-
-std::string line_of(const dom::Node& node) {
-  return node.sourceLine() > 0 ? " (" + std::to_string(node.sourceLine()) + " 行目)" : std::string();
-}
 
 }  // namespace
 
@@ -61,13 +45,12 @@ void BenchActions::find_tag(const dom::NodePtr& node, std::string_view name, dom
     if (child->nodeType() != dom::NODE_ELEMENT) continue;
     dom::NodePtr first = child->childNodes().item(0);
     if (!first) {
-      throw std::runtime_error(where(test_doc_file()) + "要素 <" + child->nodeName() + ">" + line_of(*child) +
-                               " に子ノードがないので title を読めません");
+      throw generator::RunError(generator::sample_element_without_child(test_doc_file(), *child));
     }
     const std::string& first_name = first->nodeName();
     const std::string first_text = first->text();
     if (first_name == "title" && first_text == name) {
-      if (!test_doc) throw std::runtime_error("文書がないので属性 filename を作れません");
+      if (!test_doc) throw generator::RunError(generator::no_document_for_attribute());
       dom::NodePtr attribute = test_doc->createAttribute("filename");
       attribute->setNodeValue("b990326.xml");
       child->attributes().setNamedItem(attribute);
@@ -81,7 +64,7 @@ void BenchActions::Command1_Click() {
   read_sample(first_sample);
   dom::NodePtr root = test_doc->documentElement();
   if (!root) {
-    throw std::runtime_error(std::string(first_sample) + " にルート要素がありません" + parse_complaint(*test_doc));
+    throw generator::RunError(generator::sample_without_root(first_sample, test_doc->parseError()));
   }
   const std::size_t attribute_count = root->attributes().length();
   trace_->write(std::to_string(root->childNodes().length()));
@@ -90,8 +73,7 @@ void BenchActions::Command1_Click() {
 
   dom::NodePtr first = root->childNodes().item(0);
   if (!first) {
-    throw std::runtime_error(std::string(first_sample) + ": ルート要素 <" + root->nodeName() +
-                             "> に子ノードがありません");
+    throw generator::RunError(generator::sample_root_without_children(first_sample, *root));
   }
   if (first->hasChildNodes()) {
     trace_->write("ok");
@@ -112,10 +94,7 @@ void BenchActions::Command3_Click() {
   // Looked up before the file is touched, so a missing entry leaves an
   // earlier foo.xml as it was.
   if (!entry) {
-    const std::string file = test_doc_file();
-    throw std::runtime_error(std::string("title が \"") + tagged_title + "\" のエントリが見つかりません" +
-                             (file.empty() ? std::string() : " (" + file + ")") + ": " + entry_file +
-                             " は書き込んでいません");
+    throw generator::RunError(generator::tagged_entry_missing(test_doc_file(), tagged_title, entry_file));
   }
   const std::string declaration = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>";
   platform::write_text_lines(entry_file, {declaration, entry->xml()});
@@ -129,8 +108,7 @@ void BenchActions::Process_Click() {
   // the skeletons from and write the pages to; the current directory would
   // stand in for both.
   if (module_->in_dir.empty() || module_->out_dir.empty()) {
-    throw std::runtime_error(
-        "生成ウィンドウでまだ「実行」していないので、入力と出力のディレクトリがありません: Process は何も書き込みません");
+    throw generator::RunError(generator::process_before_a_run());
   }
   module_->generate_manual(root);
 }
@@ -155,20 +133,17 @@ std::string BenchActions::test_doc_file() const {
 
 dom::NodePtr BenchActions::test_doc_root() {
   if (!test_doc) {
-    throw std::runtime_error(std::string("文書がありません: 先に ") + first_sample + " (Command1) か " +
-                             second_sample + " (loadXML) を読み込んでください");
+    throw generator::RunError(generator::no_sample_read(first_sample, second_sample));
   }
   dom::NodePtr root = test_doc->documentElement();
   if (!root) {
-    const std::string file = test_doc_file();
-    throw std::runtime_error((file.empty() ? std::string("文書") : file + " ") + "にルート要素がありません" +
-                             parse_complaint(*test_doc));
+    throw generator::RunError(generator::sample_without_root(test_doc_file(), test_doc->parseError()));
   }
   return root;
 }
 
 dom::DocumentPtr& BenchActions::require_work_doc() {
-  if (!work_doc) throw std::runtime_error("テンプレートを適用する元の文書 (work_doc) がありません");
+  if (!work_doc) throw generator::RunError(generator::no_template_source());
   return work_doc;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bench/bench_actions.h"
+#include "generator/messages.h"
+#include "generator/run_error.h"
 
 namespace bench {
 namespace {
@@ -104,7 +106,7 @@ void BenchActions::apply_toplevel(const dom::NodePtr& inNode, dom::NodePtr& oNod
 }
 
 bool BenchActions::search_xsl_pattern(std::string_view str, const dom::NodePtr& node, dom::NodePtr& outNode) {
-  if (!node) throw std::runtime_error("スタイルシートにルート要素がありません");
+  if (!node) throw generator::RunError(generator::stylesheet_without_root());
   // Count once, read anew at each index: the passes are settled before the first.
   const std::size_t count = node->childNodes().length();
   for (std::size_t i = 0; i < count; ++i) {
@@ -144,7 +146,7 @@ void BenchActions::search_and_replace_template(const dom::NodePtr& inDoc, const 
 
 void BenchActions::applyTest_Click() {
   const auto not_loaded = [](const std::string& path) {
-    return std::runtime_error("エラー 10: " + path + " を読み込めませんでした");
+    return generator::RunError(generator::template_file_not_loaded(path));
   };
   if (!xsl_skel().load(template_stylesheet)) throw not_loaded(template_stylesheet);
   skeleton::xml_skelton source(*messages_);

@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_workspace.h"
 #include "generator/entry_file_name.h"
 #include "generator/module1.h"
+#include "generator/run_error.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/support/manual_input.h"
@@ -35,13 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   generator::ManualReport report;
   try {
     report = module.run(workspace.in.dir(), workspace.out.dir());
-  } catch (const std::runtime_error& error) {
+  } catch (const generator::RunError& error) {
     // With sound skeletons and a writable directory, the only errors are an
     // entry list that does not parse and one whose entries are misshapen;
     // both are found before anything is written.
-    const std::string text = error.what();
-    const std::string list_path = workspace.in.dir() + "doc1.xml";
-    if (text != "can't open " + list_path && text.rfind(list_path + " の ", 0) != 0) fuzzing::broken(error.what());
+    if (error.diagnostic().path != workspace.in.dir() + "doc1.xml") fuzzing::broken(error.what());
     if (!std::filesystem::is_empty(workspace.out.path())) fuzzing::broken("a refused entry list wrote pages");
     return 0;
   }

@@ -9,8 +9,9 @@
 
 namespace generator {
 
-// Throws std::runtime_error naming `list_name`, the entry's position (from 1)
-// and what stands there, for the first child of `root` that is no entry.
-void check_entries(const dom::NodePtr& root, const std::string& list_name);
+// Throws RunError placed at `path` (the entry list's file, "" for a list
+// that has none) and the line of the first child of `root` that is no
+// entry, saying where it stands (from 1) and what it is.
+void check_entries(const dom::NodePtr& root, const std::string& path);
 
 }  // namespace generator

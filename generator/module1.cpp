@@ -1,14 +1,15 @@
 #include "generator/module1.h"
 
-#include <stdexcept>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dom/set_attribute.h"
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
-#include "generator/entry_list_error.h"
+#include "generator/run_error.h"
 #include "generator/skeleton_placeholders.h"
+#include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
 #include "platform/directory_path.h"
 #include "platform/output_directory_lock.h"
@@ -16,84 +17,201 @@
 #include "platform/text_file.h"
 
 namespace generator {
+namespace {
 
-Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace)
-    : messages_(&messages), trace_(&trace) {}
+constexpr const char* entry_list_file = "doc1.xml";
+constexpr const char* index_skeleton_file = "index-skel.xml";
+constexpr const char* content_skeleton_file = "cont-skel2.xml";
+
+// The warning about how a skeleton declares its code page: the pages are
+// written in code page 932, whatever the skeleton says. A browser goes by
+// the first declaration.
+void check_charset(const std::string& path, const SkeletonScan& scan, std::vector<platform::Diagnostic>& warnings) {
+  if (scan.charsets.empty()) {
+    warnings.push_back(charset_missing(path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
+  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
+    warnings.push_back(charset_not_code_page_932(path, first.line, first.name));
+  }
+}
+
+void refuse_placeholder_in_raw_text(const std::string& path, const SkeletonScan& scan) {
+  if (scan.in_raw_text)
+    throw RunError(placeholder_in_raw_text(path, scan.in_raw_text->line, scan.in_raw_text->placeholder,
+                                           scan.in_raw_text->raw_text_element));
+}
+
+// Warnings about one file by line, those of one line in the order they were
+// found: the entries' and the page pass's come out in entry order.
+std::vector<platform::Diagnostic> in_line_order(std::vector<platform::Diagnostic> warnings) {
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const platform::Diagnostic& a, const platform::Diagnostic& b) { return a.line < b.line; });
+  return warnings;
+}
+
+}  // namespace
+
+Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace, Wording wording)
+    : messages_(&messages), trace_(&trace), wording_(wording) {}
 
 ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
+  // Nothing is read or written: "" would stand for the current directory.
+  if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
+  if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
   // Held until the run has written everything, so that a second run into
   // the same directory waits instead of mixing its pages with these.
   const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
+
+  // Every input is loaded and checked with every check the writing would
+  // make, before the first file is written.
+  load_entry_list();
+  const dom::NodePtr root = list_doc->documentElement();
+  RunInput input;
+  check_input(root, input);
+
+  // What a killed run left is cleared away only by a run that goes on to
+  // write: a run refused on its input leaves the directory as it was.
   platform::remove_stale_temporaries(out_dir, is_manual_file_name);
-  list_doc = dom::Document::create();
-  list_doc->async = false;
-  const std::string list_path = in_dir + "doc1.xml";
-  if (!list_doc->load(list_path)) throw EntryListError(list_path, list_doc->parseError());
-  return generate_manual(list_doc->documentElement());
+  return write_manual(root, input);
 }
 
-std::string Module1::entry_list_name(const dom::NodePtr& root) const {
-  if (list_doc && root->ownerDocument() == list_doc) return in_dir + "doc1.xml";
-  return "項目リスト";
+void Module1::load_entry_list() {
+  list_doc = dom::Document::create();
+  list_doc->async = false;
+  const std::string path = in_dir + entry_list_file;
+  if (!list_doc->load(path)) throw RunError(entry_list_not_loaded(path, list_doc->parseError()));
+}
+
+std::string Module1::entry_list_path(const dom::NodePtr& root) const {
+  if (list_doc && root->ownerDocument() == list_doc) return in_dir + entry_list_file;
+  return {};
+}
+
+void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
+  const std::string list_path = entry_list_path(root);
+  // A comment among the entries, or an entry without a title, would stop the
+  // numbering half way.
+  check_entries(root, list_path);
+  check_skeletons(input);
+}
+
+void Module1::check_skeletons(RunInput& input) {
+  check_index_skeleton(input);
+  check_content_skeleton(input);
+}
+
+void Module1::check_index_skeleton(RunInput& input) {
+  const std::string path = in_dir + index_skeleton_file;
+  dom::DocumentPtr skeleton = dom::Document::create();
+  skeleton->async = false;
+  if (!skeleton->load(path)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
+  trace_->write(skeleton->documentElement()->xml());
+
+  const std::string_view links_element[] = {index_links_element};
+  const SkeletonScan scan = scan_skeleton(*skeleton, links_element);
+  const std::vector<int>& lines = scan.placeholder_lines.front();
+  if (lines.size() != 1) throw RunError(links_element_count(path, index_links_element, lines));
+  refuse_placeholder_in_raw_text(path, scan);
+  check_charset(path, scan, input.skeleton_warnings);
+
+  input.index_doc = skeleton;
+  input.blockquote = skeleton->getElementsByTagName(index_links_element).item(0);
+}
+
+void Module1::check_content_skeleton(RunInput& input) {
+  const std::string path = in_dir + content_skeleton_file;
+  if (!input.content.load(path))
+    throw RunError(content_skeleton_not_loaded(wording_, path, input.content.getDoc()->parseError()));
+
+  std::vector<std::string_view> names;
+  for (const ContentPlaceholder& placeholder : content_placeholders) names.push_back(placeholder.name);
+  const SkeletonScan scan = scan_skeleton(*input.content.getDoc(), names);
+  refuse_placeholder_in_raw_text(path, scan);
+  std::vector<platform::Diagnostic> warnings;
+  // One left out on purpose is no fault; two of a name fill nothing.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (scan.placeholder_lines[i].size() > 1)
+      warnings.push_back(placeholder_repeated(path, names[i], scan.placeholder_lines[i]));
+  }
+  check_charset(path, scan, warnings);
+  for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
 }
 
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
+  ManualReport report;
+  report.entries = root->childNodes().length();
+  const std::string list_path = entry_list_path(root);
+  check_entries(root, list_path);
+  RunInput input;
+  try {
+    check_skeletons(input);
+  } catch (const RunError& failure) {
+    messages_->show(platform::box_text(failure.diagnostic()));
+    return report;
+  }
+  return write_manual(root, input);
+}
+
+ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
   ManualReport report;
   // Counted once: the numbering and the page pass go over the same entries,
   // each reading them anew by position.
   dom::ChildList entries = root->childNodes();
   const std::size_t count = entries.length();
   report.entries = count;
-  // A comment among the entries, or an entry without a title, would stop the
-  // numbering half way; it is refused before anything is written.
-  check_entries(root, entry_list_name(root));
+  std::vector<platform::Diagnostic> entry_warnings;
+  try {
+    std::size_t counter = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      dom::NodePtr entry = entries.item(i);
+      const std::string filename = entry_file_name(counter);
+      set_attribute(entry, "filename", filename);
+      ++counter;
+      input.blockquote->appendChild(make_anchor(input.index_doc, filename, entry_title(entry)));
+      input.blockquote->appendChild(make_br(input.index_doc));
+    }
+    platform::write_text_lines(out_dir + "index.html", {input.index_doc->documentElement()->xml()});
 
-  dom::DocumentPtr index_doc;
-  dom::NodePtr blockquote;
-  if (!load_index_skeleton(index_doc, blockquote)) return report;
+    std::vector<dom::NodePtr> numbered;
+    numbered.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) numbered.push_back(entries.item(i));
+    // Made now that every entry bears its file name, and dropped with the run.
+    PagePass pass(*messages_, input.content, list_doc ? list_doc->documentElement() : nullptr);
+    pass.write_pages(numbered, out_dir, on_pages_written);
 
-  std::size_t counter = 1;
-  for (std::size_t i = 0; i < count; ++i) {
-    dom::NodePtr entry = entries.item(i);
-    const std::string filename = entry_file_name(counter);
-    set_attribute(entry, "filename", filename);
-    ++counter;
-    blockquote->appendChild(make_anchor(index_doc, filename, entry_title(entry)));
-    blockquote->appendChild(make_br(index_doc));
+    // What the pass found on the way, about the entries of the list.
+    const std::string list_path = entry_list_path(root);
+    for (const RepeatedTitle& repeated : pass.repeated_titles())
+      entry_warnings.push_back(duplicate_title(in_dir + entry_list_file, repeated.line, repeated.title,
+                                               repeated.first_line));
+    for (const ControlCharacter& found : pass.control_characters())
+      entry_warnings.push_back(control_character(list_path, found.line, found.child, found.code_point));
+    for (const UnmatchedReference& reference : pass.unmatched())
+      entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
+    report.stale_pages = pass.stale_pages();
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
   }
-  platform::write_text_lines(out_dir + "index.html", {index_doc->documentElement()->xml()});
 
-  std::vector<dom::NodePtr> numbered;
-  numbered.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) numbered.push_back(entries.item(i));
-  // Made now that every entry bears its file name, and dropped with the run.
-  PagePass pass = page_pass();
-  pass.write_pages(numbered, out_dir, on_pages_written);
-  report.unmatched = pass.unmatched();
+  report.warnings = std::move(input.skeleton_warnings);
+  for (auto& warning : in_line_order(std::move(entry_warnings))) report.warnings.push_back(std::move(warning));
+  if (!report.stale_pages.empty())
+    report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));
   report.written = true;
   return report;
 }
 
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
-  dom::DocumentPtr skeleton = dom::Document::create();
-  skeleton->async = false;
-  if (!skeleton->load(in_dir + "index-skel.xml")) {
-    const dom::ParseError& error = skeleton->parseError();
-    messages_->show(std::string("index-skel.xml") + "のロードに失敗しました " + "\r" + error.reason + "\r" +
-                    "line: " + std::to_string(error.line) + "pos: " + std::to_string(error.linepos));
+  RunInput input;
+  try {
+    check_index_skeleton(input);
+  } catch (const RunError& failure) {
+    messages_->show(platform::box_text(failure.diagnostic()));
     return false;
   }
-  trace_->write(skeleton->documentElement()->xml());
-  dom::NodeList found = skeleton->getElementsByTagName(index_links_element);
-  if (found.length() != 1) {
-    messages_->show("index-skel.xml には " + std::string(index_links_element) + " 要素がちょうど 1 個必要ですが、" +
-                    std::to_string(found.length()) + " 個見つかりました");
-    return false;
-  }
-  doc = skeleton;
-  blockquote = found.item(0);
+  doc = input.index_doc;
+  blockquote = input.blockquote;
   return true;
 }
 
@@ -112,17 +230,19 @@ dom::NodePtr Module1::make_anchor(const dom::DocumentPtr& doc, std::string_view 
 
 dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createElement("br"); }
 
-PagePass Module1::page_pass() const {
-  return PagePass(*messages_, in_dir + "cont-skel2.xml", list_doc ? list_doc->documentElement() : nullptr);
-}
-
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
+  RunInput input;
+  check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
-  page_pass().make_entry_page(entry, path);
+  PagePass pass(*messages_, input.content, list_doc ? list_doc->documentElement() : nullptr);
+  pass.make_entry_page(entry, path);
 }
 
 bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
-  return page_pass().lookup_filename(title, filename);
+  const std::string* found = TitleIndex(list_doc ? list_doc->documentElement() : nullptr).filename_of(title);
+  if (!found) return false;
+  filename = *found;
+  return true;
 }
 
 }  // namespace generator

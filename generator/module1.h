@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "dom/document.h"
+#include "generator/messages.h"
 #include "generator/page_pass.h"
+#include "generator/run_input.h"
 #include "platform/debug_trace.h"
+#include "platform/diagnostic.h"
 #include "platform/message_service.h"
 
 namespace generator {
@@ -21,12 +24,19 @@ namespace generator {
 struct ManualReport {
   bool written = false;  // "index.html" and every entry page were written
   std::size_t entries = 0;
-  std::vector<UnmatchedReference> unmatched;
+  // What the run found that an author wants to know and that did not stop
+  // it: the skeletons' first, then the entries' in entry order, then the
+  // pages an earlier run left (stale_pages), which come last.
+  std::vector<platform::Diagnostic> warnings;
+  // The pages an earlier, larger run left in the output directory, numbered
+  // beyond this run's entries, in the order of their numbers.
+  std::vector<std::string> stale_pages;
 };
 
 class Module1 {
  public:
-  Module1(platform::MessageService& messages, platform::DebugTrace& trace);
+  // The messages are worded for the front end that shows them (`wording`).
+  Module1(platform::MessageService& messages, platform::DebugTrace& trace, Wording wording = Wording::window);
 
   // Directory paths ending in one separator; empty until the first run.
   std::string in_dir;
@@ -43,19 +53,20 @@ class Module1 {
   std::function<void()> on_waiting_for_output_directory;
 
   // One run as the generator window's Run performs it: stores both
-  // directories, loads in_dir + "doc1.xml" into a new list_doc and calls
-  // generate_manual on its root element. Errors nobody handles (the entry
-  // list cannot be opened: EntryListError, "can't open " + path; a file
-  // cannot be written; a malformed entry) are thrown with a text for the
-  // user.
+  // directories, loads in_dir + "doc1.xml" into a new list_doc and makes the
+  // manual of its entries. Every input is loaded and checked before the
+  // first file is written, so a run that fails on its input leaves the
+  // output directory as it was. What stops the run is thrown as RunError:
+  // an empty directory name, an entry list that cannot be loaded ("can't
+  // open " + path) or is no list of entries, a skeleton that cannot be
+  // loaded or is refused, a file that cannot be written.
   ManualReport run(std::string_view input_dir, std::string_view output_dir);
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one
-  // page per entry through a page pass of its own. An index skeleton that
-  // cannot be loaded or holds no single BLOCKQUOTE is reported in a message
-  // box, and the call returns with nothing written; a content skeleton that
-  // cannot be loaded is reported the same way and then thrown for the first
-  // page, after "index.html".
+  // page per entry. The entries and both skeletons are checked first: a
+  // root that holds something other than entries is thrown as RunError; a
+  // skeleton that cannot be loaded or is refused is reported in a message
+  // box, and the call returns with nothing written.
   ManualReport generate_manual(const dom::NodePtr& root);
 
   // Loads in_dir + "index-skel.xml" and finds its single BLOCKQUOTE; false
@@ -70,7 +81,9 @@ class Module1 {
   dom::NodePtr make_br(const dom::DocumentPtr& doc);
 
   // Builds the page of `entry` from in_dir + "cont-skel2.xml" and writes it
-  // to `path`, as one page of a pass of its own over list_doc's titles.
+  // to `path`, as one page of a pass of its own over list_doc's titles. A
+  // content skeleton that cannot be loaded or is refused is thrown as
+  // RunError, before the page is touched.
   void make_entry_page(const dom::NodePtr& entry, const std::string& path);
   // Sets `filename` to the "filename" attribute of the first entry of
   // list_doc whose title is `title` (exact comparison) and returns true;
@@ -78,13 +91,24 @@ class Module1 {
   bool lookup_filename(std::string_view title, std::string& filename) const;
 
  private:
-  // The name the messages give the entry list under `root`.
-  std::string entry_list_name(const dom::NodePtr& root) const;
-  // A page pass over the titles of list_doc as its entries bear them now.
-  PagePass page_pass() const;
+  // The file the entries under `root` come from, as the messages name it:
+  // in_dir + "doc1.xml" for list_doc's, none for another document's.
+  std::string entry_list_path(const dom::NodePtr& root) const;
+
+  // The checks before anything is written. Each throws RunError for what
+  // stops the run and adds what does not to `input`'s warnings.
+  void load_entry_list();
+  void check_input(const dom::NodePtr& root, RunInput& input);
+  void check_skeletons(RunInput& input);
+  void check_index_skeleton(RunInput& input);
+  void check_content_skeleton(RunInput& input);
+
+  // Writes the manual of the entries under `root` from the checked input.
+  ManualReport write_manual(const dom::NodePtr& root, RunInput& input);
 
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
+  Wording wording_;
 };
 
 }  // namespace generator

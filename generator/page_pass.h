@@ -27,25 +27,34 @@ struct UnmatchedReference {
   std::string page;      // the page it stands on ("a003.html")
 };
 
+// A C1 control character (U+0080 to U+009F) in a text that an entry's page
+// or the index shows: browsers show it as another character.
+struct ControlCharacter {
+  int line = 0;            // of the entry
+  std::string child;       // the name of the entry's child that holds it
+  char32_t code_point = 0;
+};
+
 class PagePass {
  public:
-  // A pass over pages built from the content skeleton at
-  // `content_skeleton_path`, linking to the entries under `list_root` (no
-  // node: no reference finds an entry). The titles are indexed here, so the
-  // entries must bear their file names by now; the entry list is only read
-  // while the pass lives.
-  PagePass(platform::MessageService& messages, std::string content_skeleton_path, const dom::NodePtr& list_root);
+  // A pass over pages built on copies of `content_skeleton`, loaded
+  // already, which must outlive the pass, linking to the entries under
+  // `list_root` (no node: no reference finds an entry). The titles are
+  // indexed here, so the entries must bear their file names by now; the
+  // entry list is only read while the pass lives.
+  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton,
+           const dom::NodePtr& list_root);
 
-  // Builds the page of `entry` and writes it to `path`. Throws when the
-  // content skeleton cannot be loaded (after its message box) or the page
-  // cannot be written.
+  // Builds the page of `entry` and writes it to `path`. Throws
+  // platform::FileError when the page cannot be written.
   void make_entry_page(const dom::NodePtr& entry, const std::string& path);
 
   // Writes the page of every entry of `entries` to `out_dir` + its
   // "filename" attribute, several at once; fails as a loop over them in
   // order would, at the first page that fails, with every page before it
   // written. `pages_written(written, total)`, when set, is called on the
-  // calling thread as the pages get written.
+  // calling thread as the pages get written. The output directory is
+  // listed first, and the pages an earlier, larger run left there noted.
   void write_pages(const std::vector<dom::NodePtr>& entries, const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written);
 
@@ -57,22 +66,34 @@ class PagePass {
   // The references of the pages made so far that matched no title, in page
   // order and in document order within a page.
   const std::vector<UnmatchedReference>& unmatched() const { return unmatched_; }
+  // The first C1 control character of each entry whose page was made and
+  // shows one, in page order.
+  const std::vector<ControlCharacter>& control_characters() const { return control_characters_; }
+  // The entries of the list whose title an earlier one bears, in entry
+  // order.
+  const std::vector<RepeatedTitle>& repeated_titles() const { return titles_.repeated_titles(); }
+  // The pages an earlier, larger run left in the directory write_pages
+  // wrote to, in the order of their numbers.
+  const std::vector<std::string>& stale_pages() const { return stale_pages_; }
 
  private:
-  // The content skeleton, loaded on first use; throws for the page `path`
-  // when it cannot be loaded.
-  const skeleton::xml_skelton& content_skeleton(const std::string& path);
   // Builds one page on a copy of `loaded` and writes it. Reads nothing but
   // the pass's own index and skeleton and the entry, so that pages can be
   // built on several threads at once.
+  struct Findings {
+    std::vector<UnmatchedReference> unmatched;
+    std::optional<ControlCharacter> control_character;
+  };
   void build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                  platform::PriorFile target, std::vector<UnmatchedReference>& unmatched) const;
+                  platform::PriorFile target, Findings& findings) const;
+  void keep(Findings& findings);
 
   platform::MessageService* messages_;
-  std::string content_skeleton_path_;
+  const skeleton::xml_skelton* skeleton_;
   TitleIndex titles_;
-  std::optional<skeleton::xml_skelton> skeleton_;
   std::vector<UnmatchedReference> unmatched_;
+  std::vector<ControlCharacter> control_characters_;
+  std::vector<std::string> stale_pages_;
 };
 
 }  // namespace generator

@@ -17,18 +17,20 @@ TitleIndex::TitleIndex(const dom::NodePtr& list_root) {
   if (!list_root) return;
   dom::ChildList entries = list_root->childNodes();
   const std::size_t count = entries.length();
-  filename_by_title_.reserve(count);
+  entry_by_title_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr entry = entries.item(i);
-    // try_emplace keeps the file name already there: the first entry in
-    // document order wins.
-    if (is_entry(entry)) filename_by_title_.try_emplace(entry_title(entry), entry_filename(entry));
+    if (!is_entry(entry)) continue;
+    // try_emplace keeps the entry already there: the first in document
+    // order wins.
+    const auto [found, added] = entry_by_title_.try_emplace(entry_title(entry), Found{entry_filename(entry), entry->sourceLine()});
+    if (!added) repeated_titles_.push_back({entry->sourceLine(), found->second.line, found->first});
   }
 }
 
 const std::string* TitleIndex::filename_of(std::string_view title) const {
-  auto found = filename_by_title_.find(title);
-  return found == filename_by_title_.end() ? nullptr : &found->second;
+  auto found = entry_by_title_.find(title);
+  return found == entry_by_title_.end() ? nullptr : &found->second.filename;
 }
 
 }  // namespace generator

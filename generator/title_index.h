@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "dom/node.h"
 
@@ -19,10 +20,21 @@ std::string entry_title(const dom::NodePtr& entry);
 // The entry's "filename" attribute as it stands now, "" without one.
 std::string entry_filename(const dom::NodePtr& entry);
 
+// An entry whose title an earlier entry bears already: the see-also
+// references to it lead to that first one.
+struct RepeatedTitle {
+  int line = 0;        // of the entry
+  int first_line = 0;  // of the first entry bearing the title
+  std::string title;
+};
+
 class TitleIndex {
  public:
   // Indexes the entries under `list_root`; no node gives an empty index.
   explicit TitleIndex(const dom::NodePtr& list_root);
+
+  // The entries whose title an earlier one bears, in entry order.
+  const std::vector<RepeatedTitle>& repeated_titles() const { return repeated_titles_; }
 
   // The "filename" attribute that the first entry titled exactly `title`
   // had when it was indexed, or no string when no entry bears the title.
@@ -35,7 +47,12 @@ class TitleIndex {
     using is_transparent = void;
     std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
   };
-  std::unordered_map<std::string, std::string, TitleHash, std::equal_to<>> filename_by_title_;
+  struct Found {
+    std::string filename;
+    int line;
+  };
+  std::unordered_map<std::string, Found, TitleHash, std::equal_to<>> entry_by_title_;
+  std::vector<RepeatedTitle> repeated_titles_;
 };
 
 }  // namespace generator

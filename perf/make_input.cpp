@@ -2,7 +2,7 @@
 // each with title, arguments, description, file and SEEALSO see-also
 // references (3 unless given: to entries before and after it; any further
 // ones to the entries that follow it, round the list), and the two
-// skeletons.
+// skeletons, which declare the code page the pages are written in.
 //
 //   make_input DIR N [SEEALSO]
 
@@ -47,11 +47,13 @@ void write_entry_list(const std::filesystem::path& dir, long count, long referen
 void write_skeletons(const std::filesystem::path& dir) {
   std::ofstream(dir / "index-skel.xml", std::ios::binary)
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<html><head><title>リファレンス マニュアル</title></head>\n"
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>"
+         "<title>リファレンス マニュアル</title></head>\n"
          "<body><h1>リファレンス マニュアル</h1>\n<BLOCKQUOTE></BLOCKQUOTE>\n</body></html>\n";
   std::ofstream(dir / "cont-skel2.xml", std::ios::binary)
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<html><head><title>リファレンス</title></head>\n<body>\n"
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>"
+         "<title>リファレンス</title></head>\n<body>\n"
          "<h1><mokuji/></h1>\n<h2>引数</h2><rarguments/>\n<h2>説明</h2><rdescription/>\n"
          "<h2>ファイル</h2><rfile/>\n<p>関連項目: <link/></p>\n"
          "<p><a href=\"index.html\">目次へ</a></p>\n</body></html>\n";

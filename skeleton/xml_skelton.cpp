@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dom/set_attribute.h"
+#include "skeleton/load_failure.h"
 #include "platform/text_file.h"
 
 namespace skeleton {
@@ -18,7 +19,7 @@ bool xml_skelton::load(const std::string& fullpath) {
   doc_ = dom::Document::create();
   doc_->async = false;
   if (doc_->load(fullpath)) return true;
-  messages_->show(fullpath + "のロードに失敗しました " + std::to_string(doc_->parseError().errorCode));
+  messages_->show(platform::box_text(load_failure(fullpath, doc_->parseError())));
   return false;
 }
 

@@ -24,8 +24,9 @@ class xml_skelton {
   dom::DocumentPtr getDoc() const { return doc_; }
 
   // Gives the skeleton a new Document and loads `fullpath` into it. On
-  // failure shows "<fullpath>のロードに失敗しました <code>" and returns false;
-  // the skeleton then holds the empty new Document.
+  // failure shows "<fullpath>のロードに失敗しました <code>", and on a second
+  // line the place and the cause (load_failure), and returns false; the
+  // skeleton then holds the empty new Document.
   bool load(const std::string& fullpath);
   // Gives the skeleton a new Document that is a deep copy of the one
   // `source` loaded, as a load of the same file would give it, so that one

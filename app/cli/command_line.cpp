@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "generator/messages.h"
+
 namespace folianth_gen {
 namespace {
 
@@ -31,12 +33,13 @@ bool take_short_option(char letter, CommandLine& line) {
 // The directories, checked once every option is read: --help and --version
 // need none.
 std::string operand_error(const std::vector<std::string>& operands) {
-  if (operands.empty()) return "no input directory and no output directory given";
-  if (operands.size() == 1) return "no output directory given";
-  if (operands.size() > 2) return "one argument too many: '" + operands[2] + "'";
+  using generator::UsageProblem;
+  if (operands.empty()) return generator::usage_problem_text(UsageProblem::no_directories);
+  if (operands.size() == 1) return generator::usage_problem_text(UsageProblem::no_output_directory);
+  if (operands.size() > 2) return generator::usage_problem_text(UsageProblem::extra_argument, operands[2]);
   // An empty name would stand for the current directory without saying so.
-  if (operands[0].empty()) return "the input directory is an empty string";
-  if (operands[1].empty()) return "the output directory is an empty string";
+  if (operands[0].empty()) return generator::usage_problem_text(UsageProblem::empty_input_directory);
+  if (operands[1].empty()) return generator::usage_problem_text(UsageProblem::empty_output_directory);
   return {};
 }
 
@@ -53,11 +56,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       options_ended = true;
     } else if (arg[1] == '-') {
       if (!take_long_option(std::string_view(arg).substr(2), line) && line.usage_error.empty())
-        line.usage_error = "unknown option '" + arg + "'";
+        line.usage_error = generator::usage_problem_text(generator::UsageProblem::unknown_option, arg);
     } else {
       for (std::size_t i = 1; i < arg.size(); ++i) {
         if (!take_short_option(arg[i], line) && line.usage_error.empty())
-          line.usage_error = std::string("unknown option '-") + arg[i] + "'";
+          line.usage_error =
+              generator::usage_problem_text(generator::UsageProblem::unknown_option, std::string("-") + arg[i]);
       }
     }
   }

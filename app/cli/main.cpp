@@ -18,47 +18,41 @@
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
 #include "app/cli/progress_line.h"
-#include "app/cli/run_diagnostics.h"
-#include "app/cli/stale_pages.h"
-#include "generator/entry_list_error.h"
+#include "generator/messages.h"
 #include "generator/module1.h"
+#include "generator/run_error.h"
+#include "platform/diagnostic.h"
+#include "platform/message_service.h"
 
 namespace {
-
-using folianth_gen::print;
 
 constexpr int exit_written = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
-platform::Diagnostic program_error(const std::string& text, const std::string& cause = {}) {
-  return {platform::Severity::error, folianth_gen::program_name, 0, 0, text, cause};
+// One diagnostic line on `out`, in one write: standard error is
+// unbuffered, and a line must not be torn by another writer.
+void print(std::ostream& out, const platform::Diagnostic& diagnostic) {
+  const std::string line = platform::command_line_text(diagnostic) + '\n';
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out.flush();
 }
 
-// Removes the pages an earlier, larger run left beside a manual of
-// `entries` entries; false when one of them could not be removed.
-bool prune(const folianth_gen::RunPlaces& places, std::size_t entries, bool quiet) {
-  std::vector<std::string> stale;
-  try {
-    stale = folianth_gen::stale_pages(places.output_dir(), entries);
-  } catch (const std::filesystem::filesystem_error& error) {
-    print(std::cerr, {platform::Severity::error, places.output_dir(), 0, 0, "cannot list the old pages",
-                      error.code().message()});
-    return false;
-  }
+// Removes the pages an earlier, larger run left beside the manual just
+// written in `out_dir`; false when one of them could not be removed.
+bool prune(const std::string& out_dir, const std::vector<std::string>& stale, bool quiet) {
   std::size_t removed = 0;
   bool all_removed = true;
   for (const std::string& name : stale) {
-    const std::string path = folianth_gen::user_path(places.output_dir(), name);
+    const std::string path = out_dir + name;
     if (::unlink(path.c_str()) == 0) {
       ++removed;
     } else {
-      print(std::cerr, {platform::Severity::error, path, 0, 0, "cannot remove",
-                        std::generic_category().message(errno)});
+      print(std::cerr, generator::cannot_remove_page(path, std::generic_category().message(errno)));
       all_removed = false;
     }
   }
-  if (!quiet) std::cout << "古いページを " << removed << " 個削除しました\n";
+  if (!quiet) std::cout << generator::pages_pruned(removed) << '\n';
   return all_removed;
 }
 
@@ -68,7 +62,7 @@ int main(int argc, char** argv) {
   const folianth_gen::CommandLine command_line =
       folianth_gen::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (!command_line.usage_error.empty()) {
-    print(std::cerr, program_error(command_line.usage_error));
+    print(std::cerr, generator::program_problem(command_line.usage_error));
     std::cerr << folianth_gen::usage_text();
     return exit_usage;
   }
@@ -77,14 +71,14 @@ int main(int argc, char** argv) {
     return exit_written;
   }
   if (command_line.version) {
-    std::cout << folianth_gen::program_name << ' ' << FOLIANTH_VERSION << '\n';
+    std::cout << generator::program_name << ' ' << FOLIANTH_VERSION << '\n';
     return exit_written;
   }
 
-  const folianth_gen::RunPlaces places(command_line.input_dir, command_line.output_dir);
-  folianth_gen::DiagnosticMessages messages(places, std::cerr);
+  // The run hands its problems over as values; nothing it does shows a box.
+  platform::StderrMessages messages;
   folianth_gen::DiscardingTrace trace;
-  generator::Module1 module(messages, trace);
+  generator::Module1 module(messages, trace, generator::Wording::command_line);
   folianth_gen::ProgressLine progress(std::cerr, !command_line.quiet && ::isatty(STDERR_FILENO) == 1);
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   module.on_waiting_for_output_directory = [&module] {
@@ -93,29 +87,26 @@ int main(int argc, char** argv) {
   generator::ManualReport report;
   try {
     report = module.run(command_line.input_dir, command_line.output_dir);
-  } catch (const generator::EntryListError& error) {
+  } catch (const generator::RunError& error) {
     progress.end();
-    print(std::cerr, places.of_entry_list_error(error));
-    return exit_failed;
-  } catch (const platform::FileError& error) {
-    progress.end();
-    print(std::cerr, places.of_file_error(error));
+    print(std::cerr, error.diagnostic());
     return exit_failed;
   } catch (const std::exception& error) {
     progress.end();
-    print(std::cerr, places.of_message(error.what()));
+    print(std::cerr, generator::program_problem(error.what()));
     return exit_failed;
   }
   progress.end();
-  for (const auto& reference : report.unmatched) print(std::cerr, places.of_unmatched(reference));
+  // The pages that --prune removes are no longer left for a warning: it is
+  // the last one.
+  if (command_line.prune && !report.stale_pages.empty()) report.warnings.pop_back();
+  for (const auto& warning : report.warnings) print(std::cerr, warning);
   if (!report.written) return exit_failed;
-  if (!command_line.quiet) {
-    std::cout << report.entries << " 項目のマニュアルを " << module.out_dir << " に書き出しました (警告 "
-              << report.unmatched.size() << " 件)\n";
-  }
+  if (!command_line.quiet)
+    std::cout << generator::manual_written(report.entries, module.out_dir, report.warnings.size()) << '\n';
   int status = exit_written;
-  if (command_line.fatal_warnings && !report.unmatched.empty()) status = exit_failed;
-  if (command_line.prune && !prune(places, report.entries, command_line.quiet)) status = exit_failed;
+  if (command_line.fatal_warnings && !report.warnings.empty()) status = exit_failed;
+  if (command_line.prune && !prune(module.out_dir, report.stale_pages, command_line.quiet)) status = exit_failed;
   // Everything is written. Taking the entry list's tree down node by node
   // on the way out would cost a tenth of a run over unchanged pages; the
   // process's memory goes all at once instead.

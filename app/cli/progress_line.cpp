@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "generator/messages.h"
+
 namespace folianth_gen {
 
 void ProgressLine::update(std::size_t written, std::size_t total) {
@@ -9,7 +11,7 @@ void ProgressLine::update(std::size_t written, std::size_t total) {
   const auto now = std::chrono::steady_clock::now();
   if (drawn_ && written < total && now - last_drawn_ < std::chrono::milliseconds(100)) return;
   // One write a line: standard error is unbuffered.
-  const std::string line = "\rページを書き出しています " + std::to_string(written) + "/" + std::to_string(total);
+  const std::string line = "\r" + generator::pages_being_written(written, total);
   out_->write(line.data(), static_cast<std::streamsize>(line.size()));
   out_->flush();
   drawn_ = true;

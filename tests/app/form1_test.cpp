@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -109,6 +110,30 @@ TEST_F(Form1Test, AnActionsErrorIsShownAndTheWindowGoesOn) {
     button(c.button)->click();
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_NE(messages.texts.back().find(c.named), std::string::npos) << messages.texts.back();
+  }
+}
+
+// The box says what failed in Japanese, as the rest of the window does,
+// and gives the place and the cause on a line of its own.
+TEST_F(Form1Test, AnActionsBoxGivesThePlaceAndTheCauseOnALineOfItsOwn) {
+  const struct {
+    const char* button;
+    const char* sample_bytes;  // of doc1sj.xml, or none
+    std::string box;
+  } cases[] = {
+      {"Command1", nullptr, "開けません\rdoc1sj.xml: No such file or directory"},
+      {"Command1", "<l>\n</l>", "ルート要素 <l> に子ノードがありません\rdoc1sj.xml:1"},
+      // The document of the case before: a message of no file.
+      {"Process", nullptr,
+       "生成ウィンドウでまだ「実行」していないので、入力と出力のディレクトリがありません: Process は何も書き込みません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    messages.texts.clear();
+    fs::remove(samples.path() / "doc1sj.xml");
+    if (c.sample_bytes) samples.write("doc1sj.xml", c.sample_bytes);
+    button(c.button)->click();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{c.box});
   }
 }
 

@@ -238,20 +238,23 @@ TEST_F(Form2RunTest, AMissingEntryListIsShownAfterTheBusyCursorAndClearsDone) {
   press_run();
 
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], "can't open " + in.file("doc1.xml"));
+  EXPECT_EQ(messages.texts[0], "can't open " + in.file("doc1.xml") + "\r" + in.file("doc1.xml") +
+                                   ": No such file or directory");
   EXPECT_EQ(messages.cursors[0], std::nullopt);
   EXPECT_TRUE(status().isEmpty());
   EXPECT_FALSE(out.exists("index.html"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(Form2RunTest, AnIndexSkeletonWithoutItsBlockquoteIsReportedDuringTheRunAndWritesNothing) {
+// Every input is checked before anything is written, and what stops the run
+// is shown once it has ended, as the entry list that cannot be opened is.
+TEST_F(Form2RunTest, AnIndexSkeletonWithoutItsBlockquoteIsReportedAfterTheRunAndWritesNothing) {
   in.write("index-skel.xml", "<html><body><blockquote/></body></html>\n");
 
   press_run();
 
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.cursors[0], Qt::WaitCursor);
+  EXPECT_EQ(messages.cursors[0], std::nullopt);
   EXPECT_TRUE(status().isEmpty());
   EXPECT_FALSE(out.exists("index.html"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

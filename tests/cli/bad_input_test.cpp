@@ -296,7 +296,7 @@ TEST_P(BadInputTest, FailsCleanly) {
 
 const std::string cant_open = "can't open {in}doc1.xml";
 const std::string index_failed = "index-skel.xmlのロードに失敗しました";
-const std::string cont_failed = "{in}cont-skel2.xmlのロードに失敗しました";
+const std::string cont_failed = "{in}cont-skel2.xml:1:";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputTest,
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .detail = "index-skel.xml:2:"},
         BadInputCase{.name = "content_skeleton_bare_ampersand", .file = "cont-skel2.xml",
                      .bytes = "<html><body><h1><mokuji/> & </h1><p><link/></p></body></html>",
-                     .message = cont_failed, .detail = "a001.html を書き出せません"},
+                     .message = cont_failed, .detail = "error: cont-skel2.xmlのロードに失敗しました: "},
 
         // Bytes of another encoding than the declared one, and bytes that
         // code page 932 does not define.
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{.name = "content_skeleton_bad_code_page_932", .file = "cont-skel2.xml",
                      .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
                               "<html><body><h1><mokuji/></h1><p>\x85\x40</p><p><link/></p></body></html>",
-                     .message = cont_failed},
+                     .message = "{in}cont-skel2.xml", .detail = "error: cont-skel2.xmlのロードに失敗しました: "},
 
         // Large input: big is not bad. Full size, as it takes seconds even
         // in a Debug or sanitizer build.

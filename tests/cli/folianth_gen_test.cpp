@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/declared_skeletons.h"
 #include "tests/cli/program_run.h"
+#include "tests/cli/run_in_directory.h"
 #include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,20 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using cli_testing::Outcome;
+using cli_testing::run_in;
 using testing_support::with_dirs;
-
-// Runs folianth-gen with `args` in the working directory `dir`.
-Outcome run_in(const fs::path& dir, const std::vector<std::string>& args, const testing_support::TempDir& scratch) {
-  std::vector<std::string> shell_args{"-c", "cd \"$0\" && exec \"$@\"", dir.string(), FOLIANTH_GEN_PROGRAM};
-  shell_args.insert(shell_args.end(), args.begin(), args.end());
-  return cli_testing::run_program("/bin/sh", shell_args, scratch);
-}
 
 const std::string two_entries =
     "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title></e>\n</list>";
 const std::string unmatched_reference = "<list>\n<e><title>open</title>\n<seealso>nope</seealso></e>\n</list>";
-const std::string& index_skel = testing_support::index_skeleton;
-const std::string cont_skel = "<html><body><h1><mokuji/></h1><p><link/></p></body></html>";
+const std::string& index_skel = cli_testing::index_skeleton;
+const std::string& cont_skel = cli_testing::content_skeleton;
 const std::string not_given = "\x01";  // a file the case leaves out
 
 const std::string usage =
@@ -127,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "and e\n",
                 .doc1 = "<list>\n<e><title>open</e>\n</list>"},
         CliCase{.name = "entry_not_an_element", .args = {"in", "out"}, .status = 1,
-                .err = "in/doc1.xml:2: error: in/doc1.xml の 2 番目の項目が要素ではなくコメントです\n",
+                .err = "in/doc1.xml:2: error: 2 番目の項目が要素ではなくコメントです\n",
                 .doc1 = "<list><e><title>x</title></e>\n<!-- c --></list>"},
         CliCase{.name = "index_skeleton_malformed", .args = {"in", "out"}, .status = 1,
                 .err = "in/index-skel.xml:2:4: error: index-skel.xmlのロードに失敗しました: Premature end of data in "
@@ -136,11 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "index_skeleton_missing", .args = {"in", "out"}, .status = 1,
                 .err = "in/index-skel.xml: error: index-skel.xmlのロードに失敗しました: No such file or directory\n",
                 .index = not_given},
-        // The content skeleton is loaded after index.html is written.
+        // Every input is checked before index.html is written.
         CliCase{.name = "content_skeleton_missing", .args = {"in", "out"}, .status = 1,
-                .err = "in/cont-skel2.xml: error: in/cont-skel2.xmlのロードに失敗しました 1549\n"
-                       "out/a001.html: error: a001.html を書き出せません: in/cont-skel2.xml をロードできませんでした\n",
-                .written = true, .cont = not_given},
+                .err = "in/cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: No such file or directory\n",
+                .cont = not_given},
         CliCase{.name = "index_skeleton_without_one_blockquote", .args = {"in", "out"}, .status = 1,
                 .err = "in/index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 "
                        "個見つかりました\n",
@@ -172,6 +167,7 @@ struct PruneCase {
   std::string out;
   std::set<std::string> left;  // what "out" holds afterwards
   std::string doc1 = two_entries;
+  std::string err{};
 };
 
 void PrintTo(const PruneCase& c, std::ostream* os) { *os << c.name; }
@@ -198,6 +194,7 @@ TEST_P(PruneTest, RemovesExactlyThePagesBeyondTheLastEntry) {
   const Outcome outcome = run_in(work.path(), c.args, scratch);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.out, c.out);
+  EXPECT_EQ(outcome.err, c.err);
   std::set<std::string> left;
   for (const auto& item : fs::directory_iterator(work.path() / "out")) left.insert(item.path().filename().string());
   EXPECT_EQ(left, c.left);
@@ -228,8 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PruneCase{"pruned", {"--prune", "in", "out"}, 0, written_two + "古いページを 3 個削除しました\n", kept_by_prune},
         PruneCase{"pruned_quietly", {"-q", "--prune", "in", "out"}, 0, "", kept_by_prune},
-        PruneCase{"kept_without_prune", {"in", "out"}, 0, written_two, with_directory(old_files)},
-        PruneCase{"kept_when_the_run_fails", {"--prune", "in", "out"}, 1, "", with_directory(old_files), "<list>"},
+        // Without --prune they are warned of, once.
+        PruneCase{"kept_without_prune", {"in", "out"}, 0, "2 項目のマニュアルを out/ に書き出しました (警告 1 件)\n",
+                  with_directory(old_files), two_entries,
+                  "out/: warning: 前の実行のページが 3 個残っていて、どのリンクからも届きません (最初は a003.html): "
+                  "--prune で削除できます\n"},
+        PruneCase{"kept_when_the_run_fails", {"--prune", "in", "out"}, 1, "", with_directory(old_files), "<list>",
+                  "in/doc1.xml:1:7: error: can't open in/doc1.xml: Premature end of data in tag list line 1\n"},
         // a1000.html is entry 1000's own page in a run of 1001 entries.
         PruneCase{"nothing_to_prune_for_a_larger_run", {"--prune", "in", "out"}, 0,
                   "1001 項目のマニュアルを out/ に書き出しました (警告 0 件)\n古いページを 0 個削除しました\n",

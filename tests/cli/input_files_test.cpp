@@ -73,9 +73,7 @@ TEST_P(InputFileTest, IsRefusedAtOnceByName) {
     const std::string text = with_in(expected, in.dir());
     EXPECT_NE(outcome.err.find(text), std::string::npos) << "\"" << text << "\" not in:\n" << outcome.err;
   }
-  if (std::string_view(c.file) != "cont-skel2.xml") {
-    EXPECT_TRUE(cli_testing::names_in(out.path()).empty()) << "written without its input";
-  }
+  EXPECT_TRUE(cli_testing::names_in(out.path()).empty()) << "written without its input";
 }
 
 const std::string cant_open = "{in}doc1.xml: error: can't open {in}doc1.xml: ";
@@ -100,12 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"index_skeleton_link_to_dev_urandom", "index-skel.xml", Stand::link_to_dev_urandom,
                   "{in}index-skel.xml: error: index-skel.xmlのロードに失敗しました: ",
                   "it is a character device" + not_regular},
-        InputCase{"content_skeleton_fifo", "cont-skel2.xml", Stand::fifo, "{in}cont-skel2.xmlのロードに失敗しました",
-                  "a001.html を書き出せません"},
+        InputCase{"content_skeleton_fifo", "cont-skel2.xml", Stand::fifo,
+                  "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ",
+                  "it is a FIFO" + not_regular},
         InputCase{"content_skeleton_link_to_dev_zero", "cont-skel2.xml", Stand::link_to_dev_zero,
-                  "{in}cont-skel2.xmlのロードに失敗しました", "a001.html を書き出せません"},
+                  "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ",
+                  "it is a character device" + not_regular},
         InputCase{"content_skeleton_sparse_2_gib", "cont-skel2.xml", Stand::sparse_2_gib,
-                  "{in}cont-skel2.xmlのロードに失敗しました", "a001.html を書き出せません"}),
+                  "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ",
+                  "more than the 1073741824 (1 GiB) an input file may hold\n"}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 }  // namespace

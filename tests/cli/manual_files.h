@@ -21,9 +21,9 @@
 
 namespace cli_testing {
 
-const std::string index_skeleton = "<html><body><BLOCKQUOTE/></body></html>";
+const std::string index_skeleton = "<html><head><meta charset=\"Shift_JIS\"/></head><body><BLOCKQUOTE/></body></html>";
 const std::string content_skeleton =
-    "<html><body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
+    "<html><head><meta charset=\"Shift_JIS\"/></head><body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
 
 // An entry list of `count` entries titled "entry N" + `mark`, each
 // describing itself with `mark` and referring to the next one.

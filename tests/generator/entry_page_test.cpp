@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generator/run_error.h"
 #include "tests/generator/manual_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(ManualTest, WorkedExampleOfAWholeRun) {
 
   EXPECT_TRUE(report.written);
   EXPECT_EQ(report.entries, 2u);
-  EXPECT_TRUE(report.unmatched.empty());
+  EXPECT_TRUE(entry_list_warnings(report).empty());
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(out.read("index.html"),
             "<html><body><BLOCKQUOTE><a href=\"a001.html\">open-file</a><br/>"
@@ -50,7 +51,7 @@ struct PageCase {
   std::string description = kept_description;
   std::string file = kept_file;
   std::string links{};   // what the paragraph of the "link" placeholder holds
-  std::vector<std::string> unmatched{};  // "line:text:page"
+  std::vector<std::string> warnings{};  // about the entry list, "LINE: TEXT"
 };
 
 class EntryPageTest : public ManualTest, public ::testing::WithParamInterface<PageCase> {};
@@ -61,10 +62,7 @@ TEST_P(EntryPageTest, FillsTheContentSkeleton) {
   ASSERT_TRUE(report.written);
   EXPECT_EQ(out.read(c.page), "<html><body>" + c.h1 + c.arguments + c.description + c.file + "<p>" + c.links +
                                   "</p></body></html>\r\n");
-  std::vector<std::string> unmatched{};
-  for (const auto& reference : report.unmatched)
-    unmatched.push_back(std::to_string(reference.line) + ":" + reference.text + ":" + reference.page);
-  EXPECT_EQ(unmatched, c.unmatched);
+  EXPECT_EQ(entry_list_warnings(report), c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,20 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
                  .page = "a002.html",
                  .h1 = "<h1>x</h1>",
                  .links = "<a>open</a>",
-                 .unmatched = {"2:open:a002.html"}},
+                 .warnings = {"2: 関連項目 \"open\" に一致する項目がありません (a002.html)"}},
         PageCase{.name = "unmatched_before_and_after_matched",
                  .doc1 = "<list>\n<e><title>t</title>\n<seealso>nope1</seealso>\n<seealso>t</seealso>\n"
                          "<seealso>nope2</seealso></e>\n</list>",
                  .page = "a001.html",
                  .h1 = "<h1>t</h1>",
                  .links = "<a>nope1</a> | <a href=\"a001.html\">t</a> | <a>nope2</a>",
-                 .unmatched = {"3:nope1:a001.html", "5:nope2:a001.html"}},
+                 .warnings = {"3: 関連項目 \"nope1\" に一致する項目がありません (a001.html)",
+                              "5: 関連項目 \"nope2\" に一致する項目がありません (a001.html)"}},
         PageCase{.name = "duplicate_titles_lead_to_first",
                  .doc1 = entry_list("<e><title>x</title><seealso>dup</seealso></e><e><title>dup</title></e>"
                                     "<e><title>dup</title></e>"),
                  .page = "a001.html",
                  .h1 = "<h1>x</h1>",
-                 .links = "<a href=\"a002.html\">dup</a>"},
+                 .links = "<a href=\"a002.html\">dup</a>",
+                 .warnings = {"1: タイトル \"dup\" は 1 行目の項目と同じです: 関連項目のリンクは最初の項目にしか届きません"}},
         PageCase{.name = "three_seealso_in_their_order",
                  .doc1 = entry_list("<e><title>a</title><seealso>c</seealso><seealso>a</seealso>"
                                     "<seealso>b</seealso></e><e><title>b</title></e><e><title>c</title></e>"),
@@ -143,18 +143,19 @@ TEST_F(ManualTest, MakeEntryPageOnItsOwnReadsTheSkeletonAndTheFileNamesAsTheyAre
   EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(ManualTest, MakeEntryPageOnItsOwnWithoutAContentSkeletonShowsItAndWritesNothing) {
+TEST_F(ManualTest, MakeEntryPageOnItsOwnWithoutAContentSkeletonThrowsTheSkeletonsMessageAndWritesNothing) {
   run(entry_list("<e><title>a</title></e>"));
   std::filesystem::remove(in.file("cont-skel2.xml"));
   try {
     module.make_entry_page(module.list_doc->documentElement()->childNodes().item(0), out.file("again.html"));
     ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "again.html を書き出せません: " + in.dir() + "cont-skel2.xml をロードできませんでした");
+  } catch (const generator::RunError& error) {
+    const platform::Diagnostic& diagnostic = error.diagnostic();
+    EXPECT_EQ(diagnostic.path, in.file("cont-skel2.xml"));
+    EXPECT_TRUE(diagnostic.text.starts_with(in.file("cont-skel2.xml") + "のロードに失敗しました ")) << diagnostic.text;
+    EXPECT_EQ(diagnostic.cause, "No such file or directory");
   }
-  ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0].rfind(in.dir() + "cont-skel2.xmlのロードに失敗しました ", 0), 0u);
+  EXPECT_TRUE(messages.texts.empty());
   EXPECT_FALSE(out.exists("again.html"));
 }
 

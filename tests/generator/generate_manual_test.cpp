@@ -11,6 +11,8 @@
 #include "dom/document.h"
 #include "generator/entry_file_name.h"
 #include "generator/module1.h"
+#include "generator/run_error.h"
+#include "platform/diagnostic.h"
 #include "tests/generator/manual_fixture.h"
 
 namespace {
@@ -29,7 +31,7 @@ struct RunCase {
   std::string name{};
   std::optional<std::string> doc1{};  // no doc1.xml at all without one
   std::string index_skel = index_skeleton;
-  std::string error{};              // the text thrown, "{in}" for the input directory
+  std::string error{};              // the problem thrown, as a command line shows it; "{in}" for the input directory
   std::vector<std::string> messages{};
   bool written = true;
   std::vector<FileCheck> files{};
@@ -55,8 +57,8 @@ TEST_P(RunTest, WritesTheManualOrNothing) {
     try {
       module.run(in.path().string(), out.path().string());
       ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(error.what(), testing_support::with_dirs(c.error, in.dir()));
+    } catch (const generator::RunError& error) {
+      EXPECT_EQ(platform::command_line_text(error.diagnostic()), testing_support::with_dirs(c.error, in.dir()));
     }
   }
   EXPECT_EQ(messages.texts, c.messages);
@@ -93,17 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{.name = "blockquote_missing",
                 .doc1 = numbered_entries(1),
                 .index_skel = "<html><body/></html>",
-                .messages = {"index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました"},
+                .error = "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
+                         "見つかりました",
                 .written = false},
         RunCase{.name = "blockquote_twice",
                 .doc1 = numbered_entries(1),
-                .index_skel = "<html><body><BLOCKQUOTE/><div><BLOCKQUOTE/></div></body></html>",
-                .messages = {"index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、2 個見つかりました"},
+                .index_skel = "<html><body><BLOCKQUOTE/>\n<div><BLOCKQUOTE/></div></body></html>",
+                .error = "{in}index-skel.xml:2: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、2 個"
+                         "見つかりました (1, 2 行目)",
                 .written = false},
         RunCase{.name = "blockquote_only_in_lower_case",
                 .doc1 = numbered_entries(1),
                 .index_skel = "<html><body><blockquote/></body></html>",
-                .messages = {"index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました"},
+                .error = "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
+                         "見つかりました",
                 .written = false},
         RunCase{.name = "blockquote_holding_text",
                 .doc1 = entry_list("<e><title>t</title></e><e><title>u</title></e>"),
@@ -120,20 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
                 .index_skel = "<?xml version=\"1.0\"?>\n<!-- outside -->\n<html><body><BLOCKQUOTE/></body></html>",
                 .files = {{"index.html", "<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>\r\n", Match::whole},
                           {"a001.html", "", Match::absent}}},
-        RunCase{.name = "doc1_missing", .error = "can't open {in}doc1.xml", .written = false},
-        RunCase{.name = "doc1_malformed", .doc1 = "<list><e>", .error = "can't open {in}doc1.xml", .written = false},
+        RunCase{.name = "doc1_missing",
+                .error = "{in}doc1.xml: error: can't open {in}doc1.xml: No such file or directory",
+                .written = false},
+        RunCase{.name = "doc1_malformed",
+                .doc1 = "<list><e>",
+                .error = "{in}doc1.xml:1:10: error: can't open {in}doc1.xml: Premature end of data in tag e line 1",
+                .written = false},
         RunCase{.name = "comment_among_entries",
                 .doc1 = "<list>\n<e><title>a</title></e>\n<!-- b -->\n</list>",
-                .error = "{in}doc1.xml の 2 番目の項目が要素ではなくコメントです (line: 3)",
+                .error = "{in}doc1.xml:3: error: 2 番目の項目が要素ではなくコメントです",
                 .written = false},
         RunCase{.name = "text_among_entries",
                 .doc1 = "<list><e><title>a</title></e>stray</list>",
-                .error = "{in}doc1.xml の 2 番目の項目が要素ではなくテキストです (line: 1)",
+                .error = "{in}doc1.xml:1: error: 2 番目の項目が要素ではなくテキストです",
                 .written = false},
         RunCase{.name = "entry_without_child",
                 .doc1 = "<list>\n<e><title>a</title></e>\n<e/>\n</list>",
-                .error = "{in}doc1.xml の 2 番目の項目 <e> に子ノードがありません "
-                         "(最初の子ノードが項目のタイトルになります) (line: 3)",
+                .error = "{in}doc1.xml:3: error: 2 番目の項目 <e> に子ノードがありません "
+                         "(最初の子ノードが項目のタイトルになります)",
                 .written = false},
         RunCase{.name = "japanese_title_in_code_page_932",
                 .doc1 = entry_list("<e><title>関数</title></e>"),
@@ -149,18 +159,64 @@ TEST(EntryFileName, HasAtLeastThreeDigitsAndNoUpperBound) {
   for (const auto& [number, name] : table) EXPECT_EQ(generator::entry_file_name(number), name);
 }
 
+// The box keeps the text the generator has always shown as its first lines;
+// the last gives the place and the cause once more, as the other boxes do.
 TEST_F(ManualTest, MalformedIndexSkeletonGivesParserReasonLineAndPosition) {
   in.write("index-skel.xml", "<html>\n<body></html>");
   auto parsed = dom::Document::create();
   ASSERT_FALSE(parsed->load(in.file("index-skel.xml")));
   const dom::ParseError& error = parsed->parseError();
   ASSERT_EQ(error.line, 2);
+  const std::string place = in.file("index-skel.xml") + ":2:" + std::to_string(error.linepos);
+  const std::string reason = error.reason.substr(0, error.reason.find_last_not_of('\n') + 1);
+  const std::string box = "index-skel.xmlのロードに失敗しました \r" + error.reason + "\rline: 2pos: " +
+                          std::to_string(error.linepos) + "\r" + place + ": " + reason;
 
-  EXPECT_FALSE(run(numbered_entries(1)).written);
-  EXPECT_EQ(messages.texts, std::vector<std::string>{"index-skel.xmlのロードに失敗しました \r" + error.reason +
-                                                      "\rline: 2pos: " + std::to_string(error.linepos)});
+  try {
+    run(numbered_entries(1));
+    ADD_FAILURE() << "no error";
+  } catch (const generator::RunError& failure) {
+    EXPECT_EQ(platform::box_text(failure.diagnostic()), box);
+  }
+  EXPECT_TRUE(messages.texts.empty());
   EXPECT_TRUE(nothing_written());
   EXPECT_FALSE(module.list_doc->documentElement()->childNodes().item(0)->attributes().getNamedItem("filename"));
+
+  // generate_manual on its own shows the same box and returns.
+  EXPECT_FALSE(module.generate_manual(module.list_doc->documentElement()).written);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{box});
+  EXPECT_TRUE(nothing_written());
+}
+
+// "" would stand for the current directory: the run refuses it before it
+// reads or writes anything, in the words of the front end.
+TEST_F(ManualTest, AnEmptyDirectoryIsRefusedBeforeAnythingIsRead) {
+  platform::RecordedMessages quiet;
+  generator::Module1 command_line{quiet, trace, generator::Wording::command_line};
+  const struct {
+    generator::Module1* module;
+    std::string input, output, text;
+  } cases[] = {
+      {&module, "", out.path().string(), "入力ディレクトリが指定されていません"},
+      {&module, in.path().string(), "", "出力ディレクトリが指定されていません"},
+      {&command_line, "", out.path().string(), "folianth-gen: error: the input directory is an empty string"},
+      {&command_line, in.path().string(), "", "folianth-gen: error: the output directory is an empty string"},
+  };
+  in.write("doc1.xml", numbered_entries(1));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      c.module->run(c.input, c.output);
+      ADD_FAILURE() << "no error";
+    } catch (const generator::RunError& error) {
+      EXPECT_EQ(platform::command_line_text(error.diagnostic()),
+                c.module == &module ? "error: " + c.text : c.text);
+    }
+    EXPECT_EQ(c.module->list_doc, nullptr);
+    EXPECT_TRUE(nothing_written());
+  }
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_TRUE(trace.lines.empty());
 }
 
 TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
@@ -168,19 +224,22 @@ TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
   EXPECT_EQ(trace.lines, std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>"});
 }
 
-TEST_F(ManualTest, UnloadableContentSkeletonStopsAtFirstPage) {
+TEST_F(ManualTest, UnloadableContentSkeletonStopsTheRunBeforeAnythingIsWritten) {
   in.write("cont-skel2.xml", "<html>");
+  auto parsed = dom::Document::create();
+  ASSERT_FALSE(parsed->load(in.file("cont-skel2.xml")));
   try {
     run(numbered_entries(3));
     ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "a001.html を書き出せません: " + in.dir() + "cont-skel2.xml をロードできませんでした");
+  } catch (const generator::RunError& error) {
+    const platform::Diagnostic& diagnostic = error.diagnostic();
+    EXPECT_EQ(diagnostic.path, in.file("cont-skel2.xml"));
+    EXPECT_EQ(diagnostic.line, 1);
+    EXPECT_EQ(diagnostic.text,
+              in.file("cont-skel2.xml") + "のロードに失敗しました " + std::to_string(parsed->parseError().errorCode));
   }
-  ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0].rfind(in.dir() + "cont-skel2.xmlのロードに失敗しました ", 0), 0u);
-  EXPECT_TRUE(out.exists("index.html"));
-  EXPECT_FALSE(out.exists("a001.html"));
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_TRUE(nothing_written());
 }
 
 TEST_F(ManualTest, GenerateManualOnAnotherDocumentBeforeAnyRun) {
@@ -197,8 +256,9 @@ TEST_F(ManualTest, GenerateManualOnAnotherDocumentBeforeAnyRun) {
   EXPECT_EQ(out.read("index.html"),
             "<html><body><BLOCKQUOTE><a href=\"a001.html\">t</a><br/></BLOCKQUOTE></body></html>\r\n");
   EXPECT_NE(out.read("a001.html").find("<p><a>t</a></p>"), std::string::npos);
-  ASSERT_EQ(report.unmatched.size(), 1u);
-  EXPECT_EQ(report.unmatched[0].page, "a001.html");
+  // The document is no file of the run's: the warning has no place.
+  EXPECT_EQ(warnings_in(report, ""),
+            std::vector<std::string>{"1: 関連項目 \"t\" に一致する項目がありません (a001.html)"});
 }
 
 TEST_F(ManualTest, LookupFilenameReadsFilenameAsItStands) {

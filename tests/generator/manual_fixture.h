@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,23 @@ using testing_support::index_skeleton;
 
 inline std::string entry_list(const std::string& entries) { return "<list>" + entries + "</list>"; }
 
+// The warnings of `report` placed in the file `path`, each as "LINE: TEXT".
+inline std::vector<std::string> warnings_in(const generator::ManualReport& report, const std::string& path) {
+  std::vector<std::string> found;
+  for (const platform::Diagnostic& warning : report.warnings)
+    if (warning.path == path) found.push_back(std::to_string(warning.line) + ": " + warning.text);
+  return found;
+}
+
 class ManualTest : public ::testing::Test {
  protected:
   generator::ManualReport run(const std::string& doc1) {
     in.write("doc1.xml", doc1);
     return module.run(in.path().string(), out.path().string());
+  }
+  // The warnings about the entry list.
+  std::vector<std::string> entry_list_warnings(const generator::ManualReport& report) const {
+    return warnings_in(report, in.file("doc1.xml"));
   }
   // The output directory holds nothing.
   bool nothing_written() const { return std::filesystem::is_empty(out.path()); }

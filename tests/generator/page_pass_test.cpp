@@ -15,6 +15,7 @@
 
 #include "generator/entry_file_name.h"
 #include "generator/page_workers.h"
+#include "generator/run_error.h"
 #include "platform/text_file.h"
 #include "tests/generator/manual_fixture.h"
 #include "tests/support/file_identity.h"
@@ -110,10 +111,11 @@ TEST_F(ManualTest, ManyPagesGiveTheirWarningsAndProgressInEntryOrder) {
   std::vector<std::pair<std::size_t, std::size_t>> calls;
   module.on_pages_written = [&](std::size_t written, std::size_t total) { calls.emplace_back(written, total); };
   generator::ManualReport report = run(entries_with_missing_references(300));
-  ASSERT_EQ(report.unmatched.size(), 300u);
+  const std::vector<std::string> warnings = entry_list_warnings(report);
+  ASSERT_EQ(warnings.size(), 300u);
   for (std::size_t i = 0; i < 300; ++i) {
-    EXPECT_EQ(report.unmatched[i].page, generator::entry_file_name(i + 1));
-    EXPECT_EQ(report.unmatched[i].text, "missing" + std::to_string(i + 1));
+    EXPECT_EQ(warnings[i], "1: 関連項目 \"missing" + std::to_string(i + 1) + "\" に一致する項目がありません (" +
+                               generator::entry_file_name(i + 1) + ")");
     EXPECT_TRUE(out.exists(generator::entry_file_name(i + 1)));
   }
   ASSERT_FALSE(calls.empty());
@@ -126,8 +128,8 @@ TEST_F(ManualTest, AFailingPageStopsThePassAtTheFirstInEntryOrder) {
   try {
     run(entries_with_missing_references(40));
     ADD_FAILURE() << "no error";
-  } catch (const platform::FileError& error) {
-    EXPECT_EQ(error.path(), out.file("a005.html"));
+  } catch (const generator::RunError& error) {
+    EXPECT_EQ(error.diagnostic().path, out.file("a005.html"));
   }
   for (int i = 1; i < 5; ++i) EXPECT_TRUE(std::filesystem::is_regular_file(out.path() / generator::entry_file_name(i)));
 }

@@ -125,7 +125,7 @@ TEST_F(SkeletonTest, SaveReplacesExistingFileWithEscapedMarkup) {
   EXPECT_EQ(anchor->text(), "a<b & c");
 }
 
-TEST_F(SkeletonTest, FailedLoadShowsPathAndCodeAndLeavesEmptyDocument) {
+TEST_F(SkeletonTest, FailedLoadShowsPathAndCodeThenPlaceAndCauseAndLeavesEmptyDocument) {
   load("<p/>");
   const std::string missing = dir.file("missing.xml");
   EXPECT_FALSE(skel.load(missing));
@@ -133,7 +133,8 @@ TEST_F(SkeletonTest, FailedLoadShowsPathAndCodeAndLeavesEmptyDocument) {
   EXPECT_EQ(skel.getTop(), nullptr);
   const std::int32_t code = skel.getDoc()->parseError().errorCode;
   EXPECT_NE(code, 0);
-  EXPECT_EQ(messages.texts, std::vector<std::string>{missing + "のロードに失敗しました " + std::to_string(code)});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{missing + "のロードに失敗しました " + std::to_string(code) + "\r" +
+                                                      missing + ": No such file or directory"});
 }
 
 TEST_F(SkeletonTest, SaveWithoutRootRaisesAndLeavesFileAlone) {

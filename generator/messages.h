@@ -1,0 +1,140 @@
+#pragma once
+// Every message of a run, of folianth-gen and of the test bench, as a
+// Diagnostic (platform/diagnostic.h formats its place) or, for the few lines
+// that are no diagnostic, as a text. The window shows the texts the
+// generator's procedures are known by, and its own texts in Japanese; on the
+// command line the texts given to a file's failure stay in English, as
+// compilers' do, and the skeletons' load failures drop what the line's place
+// and cause say already.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dom/document.h"
+#include "platform/diagnostic.h"
+#include "platform/text_file.h"
+
+namespace generator {
+
+// The front end a message is worded for.
+enum class Wording { window, command_line };
+
+// --- The entry list ("doc1.xml") ---
+
+// "can't open " + path, with the parser's place and reason or the system's
+// reason.
+platform::Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error);
+// The child of the root at `position` (from 1) is a comment, text, ...
+platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node);
+// The entry at `position` has no child, so no title.
+platform::Diagnostic entry_without_title(const std::string& path, std::size_t position, const dom::Node& entry);
+// Warning: the entry at `line` bears the title of the one at `first_line`.
+platform::Diagnostic duplicate_title(const std::string& path, int line, std::string_view title, int first_line);
+// Warning: the child `child` of the entry at `line` holds the C1 control
+// character `code_point` (U+0080 to U+009F).
+platform::Diagnostic control_character(const std::string& path, int line, std::string_view child,
+                                       char32_t code_point);
+// Warning: the see-also reference at `line` on `page` names no entry's title.
+platform::Diagnostic unmatched_reference(const std::string& path, int line, std::string_view text,
+                                         std::string_view page);
+
+// --- The skeletons ---
+
+// The index skeleton failed to load. The window's text is the one the
+// generator has always shown: the file name, "のロードに失敗しました ", then
+// on lines of their own the parser's reason and "line: N" "pos: M".
+platform::Diagnostic index_skeleton_not_loaded(Wording wording, const std::string& path,
+                                               const dom::ParseError& error);
+// The index skeleton holds `lines.size()` elements named `element` (the
+// lines they start on), not one.
+platform::Diagnostic links_element_count(const std::string& path, std::string_view element,
+                                         const std::vector<int>& lines);
+// The content skeleton failed to load. The window's text is the
+// skeleton's own (skeleton::load_failure).
+platform::Diagnostic content_skeleton_not_loaded(Wording wording, const std::string& path,
+                                                 const dom::ParseError& error);
+// The placeholder `placeholder` at `line` stands inside the raw-text element
+// `raw_text_element` (script, style), where the entries' text would be
+// markup or code.
+platform::Diagnostic placeholder_in_raw_text(const std::string& path, int line, std::string_view placeholder,
+                                             std::string_view raw_text_element);
+// Warning: the placeholder `placeholder` occurs on each of `lines`, so it
+// counts as absent.
+platform::Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder,
+                                          const std::vector<int>& lines);
+// Warning: no charset declaration, in the head at `line` or, without a
+// head, in the skeleton whose root element is at `line`.
+platform::Diagnostic charset_missing(const std::string& path, bool has_head, int line);
+// Warning: the declaration at `line` names `charset`, which is not code
+// page 932.
+platform::Diagnostic charset_not_code_page_932(const std::string& path, int line, std::string_view charset);
+
+// --- The output directory ---
+
+// Warning: `count` pages an earlier, larger run left in `out_dir` that no
+// link reaches, the first of them `first`.
+platform::Diagnostic stale_pages_left(Wording wording, const std::string& out_dir, std::size_t count,
+                                      std::string_view first);
+// A file that could not be read or written, with the system's reason.
+platform::Diagnostic file_failure(Wording wording, const platform::FileError& error);
+// The run was given "" for a directory, which would stand for the current
+// directory without saying so.
+platform::Diagnostic empty_directory(Wording wording, bool input);
+
+// --- The test bench ---
+// Its sample files are named as it reads them ("doc1sj.xml"); `file` is ""
+// for a document that came from none.
+
+// The element `element` of `file` has no child, so no title to compare.
+platform::Diagnostic sample_element_without_child(const std::string& file, const dom::Node& element);
+// There is no document to make the "filename" attribute with.
+platform::Diagnostic no_document_for_attribute();
+// The sample `file` gave no root element, with the parser's place and
+// reason.
+platform::Diagnostic sample_without_root(const std::string& file, const dom::ParseError& error);
+// The root element of `file` has no child to dump.
+platform::Diagnostic sample_root_without_children(const std::string& file, const dom::Node& root);
+// No entry of `file` is titled `title`, so `kept_file` was not written.
+platform::Diagnostic tagged_entry_missing(const std::string& file, std::string_view title, std::string_view kept_file);
+// No sample has been read yet: `first` by Command1 or `second` by loadXML.
+platform::Diagnostic no_sample_read(std::string_view first, std::string_view second);
+// "Process" before the generator window's first run.
+platform::Diagnostic process_before_a_run();
+// The template test has no source document.
+platform::Diagnostic no_template_source();
+// The template stylesheet has no root element.
+platform::Diagnostic stylesheet_without_root();
+// Error number 10 of the template test: `path` could not be loaded.
+platform::Diagnostic template_file_not_loaded(const std::string& path);
+
+// --- folianth-gen ---
+
+// Its name: the place of a problem that belongs to no file.
+inline constexpr const char* program_name = "folianth-gen";
+
+// What is wrong with a command line.
+enum class UsageProblem {
+  no_directories,
+  no_output_directory,
+  extra_argument,  // `argument` is the first one too many
+  empty_input_directory,
+  empty_output_directory,
+  unknown_option,  // `argument` is the option as written
+};
+std::string usage_problem_text(UsageProblem problem, std::string_view argument = {});
+
+// A problem of the program itself, placed at its name.
+platform::Diagnostic program_problem(std::string text, std::string cause = {});
+// --prune could not remove the page `path`.
+platform::Diagnostic cannot_remove_page(const std::string& path, std::string reason);
+
+// The summary after a run that wrote the manual, without a line end.
+std::string manual_written(std::size_t entries, std::string_view out_dir, std::size_t warnings);
+// What --prune removed, without a line end.
+std::string pages_pruned(std::size_t removed);
+// The progress line while the pages are written, without a line end.
+std::string pages_being_written(std::size_t written, std::size_t total);
+
+}  // namespace generator

@@ -1,0 +1,43 @@
+#pragma once
+// The skeletons of a run, loaded and checked before anything is written,
+// and what the checks had to say that does not stop the run.
+
+#include <string>
+#include <vector>
+
+#include "dom/document.h"
+#include "platform/diagnostic.h"
+#include "platform/message_service.h"
+#include "skeleton/xml_skelton.h"
+
+namespace generator {
+
+class RunInput {
+ public:
+  RunInput() = default;
+  // The content skeleton refers to the object's own message service.
+  RunInput(const RunInput&) = delete;
+  RunInput& operator=(const RunInput&) = delete;
+
+  // The index skeleton and its single BLOCKQUOTE.
+  dom::DocumentPtr index_doc;
+  dom::NodePtr blockquote;
+
+ private:
+  // A failed load is told by the run's own message, not by the skeleton's
+  // box; the pages are built on copies, which show nothing either.
+  class Unshown final : public platform::MessageService {
+   public:
+    void show(const std::string&) override {}
+  };
+  Unshown unshown_;
+
+ public:
+  // The content skeleton, loaded once: every page is built on a copy.
+  skeleton::xml_skelton content{unshown_};
+
+  // Warnings about the skeletons, the index skeleton's first.
+  std::vector<platform::Diagnostic> skeleton_warnings;
+};
+
+}  // namespace generator

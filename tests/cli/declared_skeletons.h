@@ -1,0 +1,14 @@
+#pragma once
+// Skeletons for runs of folianth-gen that declare the code page the pages
+// are written in, so that a run over them has nothing of its own to warn of.
+
+#include <string>
+
+namespace cli_testing {
+
+inline const std::string declared_head = "<head><meta charset=\"Shift_JIS\"/></head>";
+inline const std::string index_skeleton = "<html>" + declared_head + "<body><BLOCKQUOTE/></body></html>";
+inline const std::string content_skeleton =
+    "<html>" + declared_head + "<body><h1><mokuji/></h1><p><link/></p></body></html>";
+
+}  // namespace cli_testing
