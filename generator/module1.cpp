@@ -62,6 +62,15 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Held until the run has written everything, so that a second run into
   // the same directory waits instead of mixing its pages with these.
   const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
+  // Taken before the inputs are parsed: should one change meanwhile, the
+  // record names the older bytes and the next run is made in full.
+  const std::optional<RunInputs> inputs = current_inputs();
+  if (skip_unchanged_manual && inputs) {
+    if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
+      list_doc = nullptr;
+      return *recorded;
+    }
+  }
 
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written.
@@ -72,8 +81,12 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
 
   // What a killed run left is cleared away only by a run that goes on to
   // write: a run refused on its input leaves the directory as it was.
-  platform::remove_stale_temporaries(out_dir, is_manual_file_name);
-  return write_manual(root, input);
+  platform::remove_stale_temporaries(out_dir, [](std::string_view name) {
+    return is_manual_file_name(name) || name == run_record_name;
+  });
+  ManualReport report = write_manual(root, input);
+  if (inputs) record_run(*inputs, report);
+  return report;
 }
 
 void Module1::load_entry_list() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "generator/messages.h"
 #include "generator/page_pass.h"
 #include "generator/run_input.h"
+#include "generator/run_record.h"
 #include "platform/debug_trace.h"
 #include "platform/diagnostic.h"
 #include "platform/message_service.h"
@@ -51,6 +53,12 @@ class Module1 {
   // When set, called once by run, on its thread, when another process is
   // writing into the output directory; run then waits for it to finish.
   std::function<void()> on_waiting_for_output_directory;
+  // When set, a run made from the same inputs as the last one, by the same
+  // program, into an output directory whose files all stand as that run
+  // left them, writes nothing and loads no entry list: list_doc is left
+  // without a document and the report is the one recorded. folianth-gen
+  // sets it; the window does not, since its test bench works on list_doc.
+  bool skip_unchanged_manual = false;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc and makes the
@@ -105,6 +113,13 @@ class Module1 {
 
   // Writes the manual of the entries under `root` from the checked input.
   ManualReport write_manual(const dom::NodePtr& root, RunInput& input);
+
+  // The record of the last run in out_dir (run_record.h): what a run from
+  // `inputs` is made from, the recorded report when the manual written from
+  // them still stands whole, and the record of a run that wrote one.
+  std::optional<RunInputs> current_inputs() const;
+  std::optional<ManualReport> recorded_report(const RunInputs& inputs) const;
+  void record_run(const RunInputs& inputs, const ManualReport& report) const;
 
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;

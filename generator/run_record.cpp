@@ -6,7 +6,7 @@
 //   options <options>
 //   input <size> <digest> <name>              one per input
 //   entries <count>
-//   unmatched <line> <page> <text>            one per reference
+//   warning <line> <column> <path> <text> <cause>   one per warning
 //   file <size> <mtime> <ctime> <inode> <settled> <name>   one per file
 //   end <digest of every byte above>
 //
@@ -33,6 +33,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/input_file.h"
 #include "platform/text_file.h"
 
 namespace generator {
@@ -87,13 +88,15 @@ class Descriptor {
   int fd_;
 };
 
-// Opens a regular file for reading; -1 for anything else. O_NONBLOCK: a
-// FIFO in the file's place must not stall the run.
+// Opens a regular file no larger than an input file may be; -1 for anything
+// else, which the run then refuses in its own words. O_NONBLOCK: a FIFO in
+// the file's place must not stall the run.
 int open_regular(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) > platform::max_input_file_bytes) {
     ::close(fd);
     return -1;
   }
@@ -201,7 +204,7 @@ std::int64_t last_change(const FileStamp& stamp) { return std::max(stamp.mtime_n
 
 // ---- the record's text ----
 
-constexpr std::string_view format_line = "folianth-run 1";
+constexpr std::string_view format_line = "folianth-run 2";
 
 bool needs_escape(unsigned char c) { return c <= ' ' || c == 0x7F || c == '%'; }
 
@@ -239,7 +242,7 @@ bool is_plain_name(std::string_view name) {
 
 std::string record_text(const RunRecord& record) {
   std::string out;
-  out.reserve(64 * (record.files.size() + record.unmatched.size() + 8));
+  out.reserve(64 * (record.files.size() + record.warnings.size() + 8));
   out += format_line;
   out += "\nprogram ";
   put_text(out, record.inputs.program_version);
@@ -258,13 +261,17 @@ std::string record_text(const RunRecord& record) {
   out += "entries ";
   put_number(out, record.entries);
   out += '\n';
-  for (const auto& reference : record.unmatched) {
-    out += "unmatched ";
-    put_number(out, reference.line);
+  for (const auto& warning : record.warnings) {
+    out += "warning ";
+    put_number(out, warning.line);
     out += ' ';
-    put_text(out, reference.page);
+    put_number(out, warning.column);
     out += ' ';
-    put_text(out, reference.text);
+    put_text(out, warning.path);
+    out += ' ';
+    put_text(out, warning.text);
+    out += ' ';
+    put_text(out, warning.cause);
     out += '\n';
   }
   for (const auto& file : record.files) {
@@ -409,10 +416,11 @@ std::optional<RunRecord> parse_record(std::string_view text) {
       return std::nullopt;
   }
   if (!in.line("entries") || !in.number(record.entries) || !in.line_done()) return std::nullopt;
-  while (in.next_is("unmatched")) {
-    RecordedReference& reference = record.unmatched.emplace_back();
-    if (!in.line("unmatched") || !in.number(reference.line) || !in.text(reference.page) ||
-        !in.text(reference.text) || !in.line_done())
+  while (in.next_is("warning")) {
+    platform::Diagnostic& warning = record.warnings.emplace_back();
+    warning.severity = platform::Severity::warning;
+    if (!in.line("warning") || !in.number(warning.line) || !in.number(warning.column) || !in.text(warning.path) ||
+        !in.text(warning.text) || !in.text(warning.cause) || !in.line_done())
       return std::nullopt;
   }
   record.files.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/diagnostic.h"
+
 namespace generator {
 
 // The record's file in the output directory. Pages are "a<digits>.html" and
@@ -84,18 +86,12 @@ struct FileStamp {
 // file.
 std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const std::vector<std::string>& names);
 
-// A see-also reference that matched no title, as the run reported it.
-struct RecordedReference {
-  int line = 0;
-  std::string text;
-  std::string page;
-  bool operator==(const RecordedReference&) const = default;
-};
-
 struct RunRecord {
   RunInputs inputs;
   std::size_t entries = 0;
-  std::vector<RecordedReference> unmatched;
+  // The warnings the run gave, but those about pages an earlier run left,
+  // which the directory tells anew.
+  std::vector<platform::Diagnostic> warnings;
   std::vector<FileStamp> files;
   bool operator==(const RunRecord&) const = default;
 };

@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
   folianth_gen::DiscardingTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
   folianth_gen::ProgressLine progress(std::cerr, !command_line.quiet && ::isatty(STDERR_FILENO) == 1);
+  // Nothing after the run reads the entry list: an unchanged manual is left
+  // as it stands, unparsed.
+  module.skip_unchanged_manual = true;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   module.on_waiting_for_output_directory = [&module] {
     std::cerr << "waiting for another run writing to " << (module.out_dir.empty() ? "." : module.out_dir) << '\n';

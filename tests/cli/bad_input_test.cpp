@@ -268,7 +268,7 @@ TEST_P(BadInputTest, FailsCleanly) {
   if (out_is_directory) {
     for (const std::string& name : names_in(out)) {
       SCOPED_TRACE(name);
-      EXPECT_TRUE(before.contains(name) || is_page_name(name)) << "stray file";
+      EXPECT_TRUE(before.contains(name) || is_page_name(name) || name == ".folianth-run") << "stray file";
       if (!is_page_name(name) || fs::is_directory(out / name)) continue;
       const std::string bytes = read_file(out / name);
       EXPECT_TRUE(bytes == old_index || bytes == old_page || is_whole_page(bytes)) << bytes.substr(0, 200);

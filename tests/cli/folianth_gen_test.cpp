@@ -196,7 +196,8 @@ TEST_P(PruneTest, RemovesExactlyThePagesBeyondTheLastEntry) {
   EXPECT_EQ(outcome.out, c.out);
   EXPECT_EQ(outcome.err, c.err);
   std::set<std::string> left;
-  for (const auto& item : fs::directory_iterator(work.path() / "out")) left.insert(item.path().filename().string());
+  for (const auto& item : fs::directory_iterator(work.path() / "out"))
+    if (item.path().filename() != ".folianth-run") left.insert(item.path().filename().string());
   EXPECT_EQ(left, c.left);
 }
 

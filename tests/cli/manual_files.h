@@ -43,11 +43,13 @@ inline void write_inputs(const testing_support::TempDir& in, const std::string& 
   in.write("cont-skel2.xml", content_skeleton);
 }
 
+// The names in `dir`, but the record of the last run, which a run that
+// wrote the manual leaves beside it (its own test in folianth_gen_test).
 inline std::set<std::string> names_in(const std::filesystem::path& dir) {
   std::set<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(dir, error))
-    names.insert(entry.path().filename().string());
+    if (entry.path().filename() != ".folianth-run") names.insert(entry.path().filename().string());
   return names;
 }
 

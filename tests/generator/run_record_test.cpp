@@ -107,7 +107,10 @@ TEST_F(RunRecordFiles, ComesBackAsSavedWithAnyText) {
   RunRecord record = record_of_run();
   record.inputs.program_version = "1.2.3 build 7";
   record.inputs.options = "code-page=932 %41\t\r\n end";
-  record.unmatched = {{12, "no such entry", "a001.html"}, {40, " two\nlines  %% ", "a002.html"}, {0, "", "a002.html"}};
+  using platform::Severity;
+  record.warnings = {{Severity::warning, "in/doc1.xml", 12, 3, "no such entry", ""},
+                     {Severity::warning, "in/doc1.xml", 40, 0, " two\nlines  %% ", "a002.html"},
+                     {Severity::warning, "", 0, 0, "", ""}};
   record.files[0].mtime_ns = -1'500'000'001;  // before 1970
   record.files[1].inode = std::numeric_limits<std::uint64_t>::max();
   generator::save_run_record(out.dir(), record);
@@ -245,8 +248,8 @@ std::string vouched(const std::string& body) {
 
 TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
   const std::string good_body =
-      "folianth-run 1\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef doc1.xml\nentries 2\n"
-      "unmatched 5 a001.html no%20such\nfile 10 1700000000000000000 1700000000000000001 42 1 a001.html\n";
+      "folianth-run 2\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef doc1.xml\nentries 2\n"
+      "warning 5 0 a001.html no%20such x\nfile 10 1700000000000000000 1700000000000000001 42 1 a001.html\n";
   out.write(std::string(generator::run_record_name), vouched(good_body));
   ASSERT_TRUE(generator::load_run_record(out.dir()));
 
@@ -263,28 +266,28 @@ TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
          text[text.find("doc1")] = 'D';
          return text;
        }()},
-      {"other format version", vouched("folianth-run 2" + good_body.substr(14))},
+      {"other format version", vouched("folianth-run 1" + good_body.substr(14))},
       {"no end line", good_body},
       {"line after the end", full + "entries 3\n"},
       {"line unknown", vouched(good_body + "extra 1\n")},
-      {"line out of order", vouched("folianth-run 1\noptions \nprogram 0.1.0\nentries 2\n")},
-      {"entries missing", vouched("folianth-run 1\nprogram 0.1.0\noptions \n")},
-      {"field too many", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 2 3\n")},
-      {"number with sign", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries +2\n")},
-      {"number not one", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 2x\n")},
-      {"number too large", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
-      {"number negative", vouched("folianth-run 1\nprogram 0.1.0\noptions \nentries -2\n")},
-      {"minus alone", vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 a001.html\n")},
+      {"line out of order", vouched("folianth-run 2\noptions \nprogram 0.1.0\nentries 2\n")},
+      {"entries missing", vouched("folianth-run 2\nprogram 0.1.0\noptions \n")},
+      {"field too many", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries 2 3\n")},
+      {"number with sign", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries +2\n")},
+      {"number not one", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries 2x\n")},
+      {"number too large", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
+      {"number negative", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries -2\n")},
+      {"minus alone", vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 a001.html\n")},
       {"time past its range",
-       vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 a001.html\n")},
-      {"escape cut", vouched("folianth-run 1\nprogram 0.1.%2\noptions \nentries 2\n")},
-      {"escape not hex", vouched("folianth-run 1\nprogram 0.1.%G0\noptions \nentries 2\n")},
-      {"escape not needed", vouched("folianth-run 1\nprogram 0.1.%41\noptions \nentries 2\n")},
-      {"raw tab", vouched("folianth-run 1\nprogram 0.1\t0\noptions \nentries 2\n")},
-      {"digest too short", vouched("folianth-run 1\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
+       vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 a001.html\n")},
+      {"escape cut", vouched("folianth-run 2\nprogram 0.1.%2\noptions \nentries 2\n")},
+      {"escape not hex", vouched("folianth-run 2\nprogram 0.1.%G0\noptions \nentries 2\n")},
+      {"escape not needed", vouched("folianth-run 2\nprogram 0.1.%41\noptions \nentries 2\n")},
+      {"raw tab", vouched("folianth-run 2\nprogram 0.1\t0\noptions \nentries 2\n")},
+      {"digest too short", vouched("folianth-run 2\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
       {"file name with separator",
-       vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 x/a001.html\n")},
-      {"settled neither 0 nor 1", vouched("folianth-run 1\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 a001.html\n")},
+       vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 x/a001.html\n")},
+      {"settled neither 0 nor 1", vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 a001.html\n")},
   };
   for (const auto& each : cases) {
     out.write(std::string(generator::run_record_name), each.text);
