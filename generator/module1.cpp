@@ -231,7 +231,8 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
 }
 
 bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
-  const std::string* found = TitleIndex(list_doc ? list_doc->documentElement() : nullptr).filename_of(title);
+  const TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
+  const std::string* found = titles.filename_of(title);
   if (!found) return false;
   filename = *found;
   return true;
