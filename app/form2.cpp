@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPointer>
 #include <QShortcut>
 
@@ -21,6 +22,7 @@
 #include "app/form1.h"
 #include "app/input_blocker.h"
 #include "app/twips.h"
+#include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
 
@@ -130,6 +132,17 @@ void Form2::Run_Click() {
     DisabledControls disabled{Run, Dir1, Dir2, Drive1, Drive2};
     BusyCursor busy;
     InputBlocker no_input;
+    // Another run writing into the output directory holds this one back;
+    // the status says so until this one can start.
+    module_->on_waiting_for_output_directory = [this, output_dir] {
+      QMetaObject::invokeMethod(
+          Label3,
+          [this, output_dir] {
+            Label3->setText(QString::fromStdString(generator::waiting_status()));
+            Label3->setToolTip(QString::fromStdString(generator::waiting_status_detail(output_dir)));
+          },
+          Qt::QueuedConnection);
+    };
     try {
       run_in_background([&] { report = module_->run(input_dir, output_dir); });
     } catch (const generator::RunError& failure) {
@@ -137,8 +150,10 @@ void Form2::Run_Click() {
     } catch (const std::exception& failure) {
       error = failure.what();
     }
+    module_->on_waiting_for_output_directory = nullptr;
     running_ = false;
   }
+  Label3->setToolTip(QString());
   if (error) messages_->show(*error);
   // "完了" only when the files are there; a run that wrote nothing says nothing.
   Label3->setText(report && report->written ? QStringLiteral("完了") : QString());

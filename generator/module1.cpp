@@ -12,6 +12,8 @@
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
 #include "platform/directory_path.h"
+#include "platform/output_directory_lock.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 
 namespace generator {
@@ -59,12 +61,19 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   out_dir = platform::directory_path(output_dir);
 
   // Every input is loaded and checked with every check the writing would
-  // make, before the first file is written.
+  // make, before the first file is written: a run refused on its input
+  // leaves the output directory as it was.
   load_entry_list();
   const dom::NodePtr root = list_doc->documentElement();
   RunInput input;
   check_input(root, input);
 
+  // Held until the run has written everything, so that a second run into
+  // the same directory waits instead of mixing its pages with these; the
+  // temporary files a killed run left go under the lock, where no other run
+  // is writing its own.
+  const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
+  platform::remove_stale_temporaries(out_dir, is_manual_file_name);
   return write_manual(root, input);
 }
 

@@ -41,7 +41,7 @@ PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelt
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
-  build_page(*skeleton_, entry, path, platform::Target::unknown, findings);
+  build_page(*skeleton_, entry, path, platform::PriorFile::unknown, findings);
   keep(findings);
 }
 
@@ -72,7 +72,7 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
   make_pages(
       count, page_threads(new_pages, count),
       [&](std::size_t i) {
-        const auto target = existing.holds(filenames[i]) ? platform::Target::unknown : platform::Target::absent;
+        const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;
         build_page(loaded, entries[i], out_dir + filenames[i], target, found);
         if (!found.unmatched.empty() || found.control_character)
@@ -86,7 +86,7 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
 }
 
 void PagePass::build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                          platform::Target target, Findings& findings) const {
+                          platform::PriorFile target, Findings& findings) const {
   skeleton::xml_skelton page(*messages_);
   page.load_copy_of(loaded);
 

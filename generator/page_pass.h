@@ -85,7 +85,7 @@ class PagePass {
     std::optional<ControlCharacter> control_character;
   };
   void build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                  platform::Target target, Findings& findings) const;
+                  platform::PriorFile target, Findings& findings) const;
   void keep(Findings& findings);
 
   platform::MessageService* messages_;

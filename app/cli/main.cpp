@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
   generator::Module1 module(messages, trace, generator::Wording::command_line);
   folianth_gen::ProgressLine progress(std::cerr, !command_line.quiet && ::isatty(STDERR_FILENO) == 1);
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
+  module.on_waiting_for_output_directory = [&module] {
+    std::cerr << generator::waiting_for_another_run(module.out_dir) << '\n';
+  };
   generator::ManualReport report;
   try {
     report = module.run(command_line.input_dir, command_line.output_dir);

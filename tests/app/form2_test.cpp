@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/directory_list_box.h"
@@ -29,6 +30,7 @@
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "platform/output_directory_lock.h"
 #include "tests/app/gui_thread.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/support/manual_input.h"
@@ -256,6 +258,31 @@ TEST_F(Form2RunTest, AnIndexSkeletonWithoutItsBlockquoteIsReportedAfterTheRunAnd
   EXPECT_TRUE(status().isEmpty());
   EXPECT_FALSE(out.exists("index.html"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Form2RunTest, ARunHeldBackByAnotherRunSaysItWaitsThenReadsDone) {
+  // Another writer of the output directory, let go once the window shows
+  // that its run waits.
+  auto other = std::make_unique<platform::OutputDirectoryLock>(out.dir(), [] {});
+  ASSERT_TRUE(other->held());
+  QString while_waiting, tip_while_waiting;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (status() != QStringLiteral("待機中")) return;
+    while_waiting = status();
+    tip_while_waiting = control<QLabel>("Label3")->toolTip();
+    other.reset();
+    poll.stop();
+  });
+  poll.start(10);
+
+  press_run();
+
+  EXPECT_EQ(while_waiting, QStringLiteral("待機中"));
+  EXPECT_TRUE(tip_while_waiting.contains(QString::fromStdString(out.path().string()))) << tip_while_waiting.toStdString();
+  EXPECT_EQ(status(), QStringLiteral("完了"));
+  EXPECT_TRUE(control<QLabel>("Label3")->toolTip().isEmpty());
+  EXPECT_TRUE(out.exists("a002.html"));
 }
 
 TEST_F(Form2RunTest, EnterAndSpaceOnTheFocusedRunButtonEachStartARunAndTheFocusStaysThere) {
