@@ -80,6 +80,8 @@ TEST_P(RefusedRunTest, LeavesTheOutputDirectoryByteForByteAsItWas) {
   work.write("out/a001.html", "old page\r\n");
   work.write("out/a007.html", "an older run's page\r\n");
   work.write("out/notes/kept.txt", "kept\n");
+  // What a killed run left: only a run that goes on to write removes it.
+  work.write("out/.a001.html.Ab12Cd", "a killed run's page\r\n");
   const auto before = state_of(work, work.path() / "out");
 
   const Outcome outcome = run_in(work.path(), {"in", "out"}, scratch);
