@@ -22,6 +22,7 @@
 #include "app/form1.h"
 #include "app/input_blocker.h"
 #include "app/twips.h"
+#include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
 
@@ -137,9 +138,8 @@ void Form2::Run_Click() {
       QMetaObject::invokeMethod(
           Label3,
           [this, output_dir] {
-            Label3->setText(QStringLiteral("待機中"));
-            Label3->setToolTip(QStringLiteral("別の実行が %1 に書き込んでいます。終わるまで待ちます")
-                                   .arg(QString::fromStdString(output_dir)));
+            Label3->setText(QString::fromStdString(generator::waiting_status()));
+            Label3->setToolTip(QString::fromStdString(generator::waiting_status_detail(output_dir)));
           },
           Qt::QueuedConnection);
     };

@@ -178,16 +178,9 @@ Diagnostic stale_pages_left(Wording wording, const std::string& out_dir, std::si
 }
 
 Diagnostic file_failure(Wording wording, const platform::FileError& error) {
-  // what() is "PATH: ACTION: REASON".
-  std::string_view what = error.what();
-  const std::string prefix = error.path() + ": ";
-  if (what.starts_with(prefix)) what.remove_prefix(prefix.size());
-  const std::size_t colon = what.find(": ");
-  const std::string_view action = what.substr(0, colon);
-  const std::string_view reason = colon == std::string_view::npos ? std::string_view() : what.substr(colon + 2);
   return error_at(error.path(), 0,
-                  std::string(wording == Wording::window ? failed_action_in_japanese(action) : action),
-                  std::string(reason));
+                  wording == Wording::window ? std::string(failed_action_in_japanese(error.action())) : error.action(),
+                  error.reason());
 }
 
 Diagnostic empty_directory(Wording wording, bool input) {
@@ -240,6 +233,16 @@ Diagnostic stylesheet_without_root() { return error_at({}, 0, "スタイルシ�
 
 Diagnostic template_file_not_loaded(const std::string& path) {
   return error_at(path, 0, "エラー 10: 読み込めませんでした");
+}
+
+std::string waiting_for_another_run(std::string_view dir) {
+  return "waiting for another run writing to " + (dir.empty() ? std::string(".") : std::string(dir));
+}
+
+std::string waiting_status() { return "待機中"; }
+
+std::string waiting_status_detail(std::string_view dir) {
+  return "別の実行が " + std::string(dir) + " に書き込んでいます。終わるまで待ちます";
 }
 
 std::string usage_problem_text(UsageProblem problem, std::string_view argument) {

@@ -14,7 +14,7 @@
 
 #include "dom/document.h"
 #include "platform/diagnostic.h"
-#include "platform/text_file.h"
+#include "platform/file_error.h"
 
 namespace generator {
 
@@ -108,6 +108,15 @@ platform::Diagnostic no_template_source();
 platform::Diagnostic stylesheet_without_root();
 // Error number 10 of the template test: `path` could not be loaded.
 platform::Diagnostic template_file_not_loaded(const std::string& path);
+
+// --- Two runs into one output directory ---
+
+// What folianth-gen says once, on standard error, when another run is
+// writing into `dir` and this one waits for it; without a line end.
+std::string waiting_for_another_run(std::string_view dir);
+// What the window's status says meanwhile, and its tool tip.
+std::string waiting_status();
+std::string waiting_status_detail(std::string_view dir);
 
 // --- folianth-gen ---
 

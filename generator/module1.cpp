@@ -73,7 +73,8 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   }
 
   // Every input is loaded and checked with every check the writing would
-  // make, before the first file is written.
+  // make, before the first file is written: a run refused on its input
+  // leaves the output directory as it was.
   load_entry_list();
   const dom::NodePtr root = list_doc->documentElement();
   RunInput input;
@@ -252,7 +253,8 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
 }
 
 bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
-  const std::string* found = TitleIndex(list_doc ? list_doc->documentElement() : nullptr).filename_of(title);
+  const TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
+  const std::string* found = titles.filename_of(title);
   if (!found) return false;
   filename = *found;
   return true;

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   module.skip_unchanged_manual = true;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   module.on_waiting_for_output_directory = [&module] {
-    std::cerr << "waiting for another run writing to " << (module.out_dir.empty() ? "." : module.out_dir) << '\n';
+    std::cerr << generator::waiting_for_another_run(module.out_dir) << '\n';
   };
   generator::ManualReport report;
   try {

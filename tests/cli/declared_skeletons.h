@@ -7,8 +7,8 @@
 namespace cli_testing {
 
 inline const std::string declared_head = "<head><meta charset=\"Shift_JIS\"/></head>";
-inline const std::string index_skeleton = "<html>" + declared_head + "<body><BLOCKQUOTE/></body></html>";
-inline const std::string content_skeleton =
+inline const std::string declared_index_skeleton = "<html>" + declared_head + "<body><BLOCKQUOTE/></body></html>";
+inline const std::string declared_content_skeleton =
     "<html>" + declared_head + "<body><h1><mokuji/></h1><p><link/></p></body></html>";
 
 }  // namespace cli_testing

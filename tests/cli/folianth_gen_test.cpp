@@ -25,8 +25,8 @@ using testing_support::with_dirs;
 const std::string two_entries =
     "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title></e>\n</list>";
 const std::string unmatched_reference = "<list>\n<e><title>open</title>\n<seealso>nope</seealso></e>\n</list>";
-const std::string& index_skel = cli_testing::index_skeleton;
-const std::string& cont_skel = cli_testing::content_skeleton;
+const std::string& index_skel = cli_testing::declared_index_skeleton;
+const std::string& cont_skel = cli_testing::declared_content_skeleton;
 const std::string not_given = "\x01";  // a file the case leaves out
 
 const std::string usage =

@@ -72,14 +72,16 @@ TEST_P(RefusedRunTest, LeavesTheOutputDirectoryByteForByteAsItWas) {
   fs::create_directories(work.path() / "in");
   fs::create_directories(work.path() / "out" / "notes");
   work.write("in/doc1.xml", two_entries);
-  work.write("in/index-skel.xml", cli_testing::index_skeleton);
-  work.write("in/cont-skel2.xml", cli_testing::content_skeleton);
+  work.write("in/index-skel.xml", cli_testing::declared_index_skeleton);
+  work.write("in/cont-skel2.xml", cli_testing::declared_content_skeleton);
   if (c.bytes == not_given) fs::remove(work.path() / "in" / c.file);
   else work.write("in/" + c.file, c.bytes);
   work.write("out/index.html", "old index\r\n");
   work.write("out/a001.html", "old page\r\n");
   work.write("out/a007.html", "an older run's page\r\n");
   work.write("out/notes/kept.txt", "kept\n");
+  // What a killed run left: only a run that goes on to write removes it.
+  work.write("out/.a001.html.Ab12Cd", "a killed run's page\r\n");
   const auto before = state_of(work, work.path() / "out");
 
   const Outcome outcome = run_in(work.path(), {"in", "out"}, scratch);
@@ -143,8 +145,8 @@ struct WarningCase {
   std::string err;  // the warnings on standard error, one line each
   std::size_t count = 0;
   std::string doc1 = two_entries;
-  std::string index = cli_testing::index_skeleton;
-  std::string cont = cli_testing::content_skeleton;
+  std::string index = cli_testing::declared_index_skeleton;
+  std::string cont = cli_testing::declared_content_skeleton;
   std::vector<std::string> old_pages{};  // in "out" before the run
   std::vector<std::string> args{"in", "out"};
   int status = 0;
@@ -204,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "届きません\n",
                     2, "<list><e><title>x</title></e>\n<e><title>y</title></e>\n<e><title>x</title></e>\n"
                        "<e><title>x</title></e></list>",
-                    cli_testing::index_skeleton, cli_testing::content_skeleton, {}, {"in", "out"}, 0, 4},
+                    cli_testing::declared_index_skeleton, cli_testing::declared_content_skeleton, {}, {"in", "out"}, 0, 4},
         // C1 control characters, which browsers show as characters of
         // Windows-1252.
         WarningCase{"c1_character_in_a_title",
@@ -215,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "す\n",
                     1, "<list>\n<e><title>a</title></e>\n<e><title>b</title><description>see <i>&#x85;</i>"
                        "</description></e>\n</list>",
-                    cli_testing::index_skeleton,
+                    cli_testing::declared_index_skeleton,
                     "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1><rdescription/></body></html>"},
         // A text no page shows warns of nothing: a child no placeholder
         // takes, or one whose placeholder the skeleton lacks.
@@ -230,37 +232,37 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"placeholder_twice",
                     "in/cont-skel2.xml:3: warning: プレースホルダー <rfile> が 2 個あります (2, 3 行目): ちょうど 1 個でな"
                     "いと、どのページでも項目の内容に置き換えられません\n",
-                    1, two_entries, cli_testing::index_skeleton,
+                    1, two_entries, cli_testing::declared_index_skeleton,
                     "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p>"
                     "</body></html>"},
         WarningCase{"link_in_the_head_besides_the_placeholder",
                     "in/cont-skel2.xml:2: warning: プレースホルダー <link> が 2 個あります (1, 2 行目): ちょうど 1 個でな"
                     "いと、どのページでも項目の内容に置き換えられません\n",
-                    1, two_entries, cli_testing::index_skeleton,
+                    1, two_entries, cli_testing::declared_index_skeleton,
                     "<html><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n"
                     "<body><h1><mokuji/></h1><p><link/></p></body></html>"},
         // The code page the skeletons declare.
         WarningCase{"head_without_charset",
                     "in/cont-skel2.xml:2: warning: head に文字コードの宣言がありません: " + charset_advice + "\n", 1,
-                    two_entries, cli_testing::index_skeleton, content_with_head(head_without_charset)},
+                    two_entries, cli_testing::declared_index_skeleton, content_with_head(head_without_charset)},
         WarningCase{"no_head",
                     "in/index-skel.xml:1: warning: head 要素がないので文字コードが宣言されていません: ページは Shift_JIS で"
                     "書き出されるので、<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>"
                     "</head> を書いてください\n",
                     1, two_entries, "<html><body><BLOCKQUOTE/></body></html>"},
         WarningCase{"meta_charset_utf8", wrong_charset("in/cont-skel2.xml:2", "UTF-8"), 1, two_entries,
-                    cli_testing::index_skeleton, content_with_head("<head><meta charset=\"UTF-8\"/></head>")},
+                    cli_testing::declared_index_skeleton, content_with_head("<head><meta charset=\"UTF-8\"/></head>")},
         WarningCase{"http_equiv_in_other_letter_case_with_utf8", wrong_charset("in/index-skel.xml:2", "utf-8"), 1,
                     two_entries,
                     "<html>\n<HEAD><Meta HTTP-EQUIV=\"content-type\" Content=\"text/html;charset=utf-8\"/></HEAD>"
                     "<body><BLOCKQUOTE/></body></html>"},
         WarningCase{"declaration_outside_the_head_counts_for_nothing",
                     "in/cont-skel2.xml:2: warning: head に文字コードの宣言がありません: " + charset_advice + "\n", 1,
-                    two_entries, cli_testing::index_skeleton,
+                    two_entries, cli_testing::declared_index_skeleton,
                     "<html>\n<head/><body><meta charset=\"Shift_JIS\"/><h1><mokuji/></h1><p><link/></p></body></html>"},
         // A browser goes by the first declaration.
         WarningCase{"first_declaration_counts", wrong_charset("in/cont-skel2.xml:2", "utf-8"), 1, two_entries,
-                    cli_testing::index_skeleton,
+                    cli_testing::declared_index_skeleton,
                     content_with_head("<head><meta charset=\"utf-8\"/><meta charset=\"Shift_JIS\"/></head>")},
         WarningCase{"every_name_of_code_page_932", "", 0, two_entries,
                     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head>"
@@ -272,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"pages_of_a_larger_run",
                     "out/: warning: 前の実行のページが 2 個残っていて、どのリンクからも届きません (最初は a003.html): "
                     "--prune で削除できます\n",
-                    1, two_entries, cli_testing::index_skeleton, cli_testing::content_skeleton,
+                    1, two_entries, cli_testing::declared_index_skeleton, cli_testing::declared_content_skeleton,
                     {"a010.html", "a003.html", "a0030.html", "index.htm"}},
         // Each kind in its place, and -W holds the manual to none.
         WarningCase{"every_kind_in_order_and_fatal",

@@ -73,6 +73,7 @@ TEST_P(InputFileTest, IsRefusedAtOnceByName) {
     const std::string text = with_in(expected, in.dir());
     EXPECT_NE(outcome.err.find(text), std::string::npos) << "\"" << text << "\" not in:\n" << outcome.err;
   }
+  // Every input is checked before anything is written.
   EXPECT_TRUE(cli_testing::names_in(out.path()).empty()) << "written without its input";
 }
 
@@ -99,14 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "{in}index-skel.xml: error: index-skel.xmlのロードに失敗しました: ",
                   "it is a character device" + not_regular},
         InputCase{"content_skeleton_fifo", "cont-skel2.xml", Stand::fifo,
-                  "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ",
-                  "it is a FIFO" + not_regular},
+                  "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ", "it is a FIFO" + not_regular},
         InputCase{"content_skeleton_link_to_dev_zero", "cont-skel2.xml", Stand::link_to_dev_zero,
                   "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ",
                   "it is a character device" + not_regular},
         InputCase{"content_skeleton_sparse_2_gib", "cont-skel2.xml", Stand::sparse_2_gib,
                   "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: ",
-                  "more than the 1073741824 (1 GiB) an input file may hold\n"}),
+                  "it holds 2147483648 bytes, more than the 1073741824 (1 GiB) an input file may hold\n"}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -16,14 +16,16 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/cli/declared_skeletons.h"
 #include "tests/cli/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace cli_testing {
 
-const std::string index_skeleton = "<html><head><meta charset=\"Shift_JIS\"/></head><body><BLOCKQUOTE/></body></html>";
+// Skeletons that declare the pages' code page: runs over them warn of nothing.
+const std::string index_skeleton = "<html>" + declared_head + "<body><BLOCKQUOTE/></body></html>";
 const std::string content_skeleton =
-    "<html><head><meta charset=\"Shift_JIS\"/></head><body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
+    "<html>" + declared_head + "<body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
 
 // An entry list of `count` entries titled "entry N" + `mark`, each
 // describing itself with `mark` and referring to the next one.

@@ -55,7 +55,7 @@ TEST(ProgressLine, ShowsNothingWhenNotShownOrNeverDrawn) {
 // What folianth-gen shows on a terminal, standard output and error both,
 // over three entries; `option` comes before the directories when given.
 std::string run_on_a_terminal(const char* option) {
-  testing_support::InputDir in(cli_testing::content_skeleton, cli_testing::index_skeleton);
+  testing_support::InputDir in(cli_testing::declared_content_skeleton, cli_testing::declared_index_skeleton);
   testing_support::TempDir out;
   in.write("doc1.xml", "<list><e><title>a</title></e><e><title>b</title></e><e><title>c</title></e></list>");
   const std::string in_dir = in.path().string(), out_dir = out.path().string();
