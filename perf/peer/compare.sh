@@ -102,7 +102,9 @@ while (my $name = <STDIN>) {
 }
 PERL
 
-list() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+# The record of the last run that folianth-gen keeps beside the manual is
+# no page.
+list() { (cd "$1" && find . -type f ! -name .folianth-run | sed 's|^\./||' | LC_ALL=C sort); }
 list "$ours" > "$work/ours.list"
 list "$peer" > "$work/peer.list"
 
