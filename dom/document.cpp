@@ -58,7 +58,7 @@ DocumentPtr Document::create() {
 }
 
 void Document::clear_content() {
-  for (const auto& child : NodeAccess::children(*this)) child->parent_.reset();
+  for (const auto& child : NodeAccess::children(*this)) NodeAccess::set_parent(*child, nullptr);
   NodeAccess::children(*this).clear();
   parse_error_ = {};
   xml_version_.clear();

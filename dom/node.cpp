@@ -53,13 +53,18 @@ Node::Node(int type, std::string name, std::weak_ptr<Document> owner)
 
 // A long chain of nodes would otherwise be torn down by one nested destructor
 // call per level. Children that nobody else holds are taken over here and
-// released one by one, so the stack stays flat at any depth.
+// released one by one, so the stack stays flat at any depth. Children and
+// attributes that someone still holds lose their link to the node.
 Node::~Node() {
+  if (details_) {
+    for (const auto& attribute : details_->attributes) attribute->parent_ = nullptr;
+  }
   if (children_.empty()) return;
   std::vector<NodePtr> pending = std::move(children_);
   while (!pending.empty()) {
     NodePtr node = std::move(pending.back());
     pending.pop_back();
+    node->parent_ = nullptr;
     if (node.use_count() == 1) {
       for (auto& child : node->children_) pending.push_back(std::move(child));
       node->children_.clear();
@@ -142,7 +147,7 @@ void Node::setText(std::string_view text) {
   if (!text.empty() && !may_hold(type_, NODE_TEXT)) {
     throw DomError("a node of type " + nodeTypeString() + " holds no text");
   }
-  for (const auto& child : children_) child->parent_.reset();
+  for (const auto& child : children_) child->parent_ = nullptr;
   children_.clear();
   if (text.empty()) return;
   auto node = NodeAccess::make(NODE_TEXT, "#text", owner_);

@@ -1,6 +1,7 @@
 #pragma once
 // The document layer: an XML tree of reference-counted nodes. A node lives
-// while anything refers to it, attached or detached; parents are weak links.
+// while anything refers to it, attached or detached; parents are weak links
+// (a parent that goes clears the link of every child that stays).
 // Text is UTF-8 throughout. A node made by one Document may be put into the
 // tree of another.
 
@@ -173,7 +174,9 @@ class Node : public std::enable_shared_from_this<Node> {
   void setNodeValue(std::string_view value);
 
   // The parent, or no node when detached (an attribute has none either).
-  NodePtr parentNode() const { return type_ == NODE_ATTRIBUTE ? nullptr : parent_.lock(); }
+  NodePtr parentNode() const {
+    return type_ == NODE_ATTRIBUTE || !parent_ ? nullptr : parent_->weak_from_this().lock();
+  }
   // The Document that made the node (no node for a Document itself).
   DocumentPtr ownerDocument() const;
 
@@ -198,7 +201,12 @@ class Node : public std::enable_shared_from_this<Node> {
   // an end tag.
   std::string xml() const;
 
-  // Tree edits. A node that stands in a tree is taken out of it first. A
+  // Tree edits. Each finds its place from the position the node keeps, so
+  // none searches the siblings; what follows the place of the edit moves up
+  // or down by the nodes it adds or takes out, so appending, replacing one
+  // node by one and editing near the end cost the same however many
+  // siblings there are. A node that stands in a tree is taken out of it
+  // first. A
   // fragment's children are moved in its place. What may stand under what:
   // a Document holds at most one element and one document type, the type
   // before the element, and any comments and processing instructions; an
@@ -255,12 +263,15 @@ class Node : public std::enable_shared_from_this<Node> {
 
   int type_;
   int source_line_ = 0;
+  // For a child: its index among its parent's children.
+  std::size_t position_ = 0;
   std::string name_;
   std::string value_;
   std::vector<NodePtr> children_;
   // For a child: its parent. For an attribute: the element whose map holds
-  // it, which lets it go when it drops it.
-  std::weak_ptr<Node> parent_;
+  // it, which lets it go when it drops it. Not owning: a node that goes
+  // clears it in its children and attributes that stay.
+  Node* parent_ = nullptr;
   std::weak_ptr<Document> owner_;
   std::unique_ptr<Details> details_;
 };
