@@ -123,6 +123,10 @@ DocumentPtr Node::ownerDocument() const {
 
 std::string Node::text() const {
   if (!holds_content(type_)) return value_;
+  // Most elements hold one text or nothing: no walk for those.
+  if (children_.empty()) return {};
+  if (children_.size() == 1 && (children_.front()->type_ == NODE_TEXT || children_.front()->type_ == NODE_CDATA_SECTION))
+    return children_.front()->value_;
   std::string joined;
   std::vector<const Node*> pending{this};
   while (!pending.empty()) {
