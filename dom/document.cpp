@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dom/detail/document_order.h"
 #include "dom/detail/libxml_support.h"
 #include "dom/detail/node_access.h"
 #include "dom/detail/tree_builder.h"
@@ -198,16 +199,9 @@ NodePtr Document::createDocumentFragment() {
 NodeList Document::getElementsByTagName(std::string_view name) const {
   const bool every_element = name == "*";
   std::vector<NodePtr> found;
-  std::vector<const Node*> pending{this};
-  while (!pending.empty()) {
-    const Node* node = pending.back();
-    pending.pop_back();
-    const auto& children = NodeAccess::children(*node);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      if ((*child)->nodeType() == NODE_ELEMENT) pending.push_back(child->get());
-    }
-    if (node != this && (every_element || node->nodeName() == name)) {
-      found.push_back(std::const_pointer_cast<Node>(node->shared_from_this()));
+  for (const Node* element = first_element(*this); element; element = next_element(element, *this)) {
+    if (every_element || element->nodeName() == name) {
+      found.push_back(std::const_pointer_cast<Node>(element->shared_from_this()));
     }
   }
   return NodeList(std::move(found));

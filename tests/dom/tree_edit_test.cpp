@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
+#include "dom/single_element.h"
 #include "dom_test_support.h"
 
 namespace {
@@ -443,6 +444,34 @@ TEST(ElementsByTagName, ASnapshotInDocumentOrderByExactQualifiedName) {
   auto now = doc->getElementsByTagName("m");
   ASSERT_EQ(now.length(), 4u);
   for (const auto& marker : now) EXPECT_EQ(std::count(markers.begin(), markers.end(), marker), 0);
+}
+
+TEST(SingleElement, OnlyAnElementThatNoOtherSharesItsNameWith) {
+  // Deep and shallow places, text and comments between, elements after a
+  // deep subtree: the walk must come back up to find every one.
+  auto doc = parsed("<!--c--><r><a><b><c><once/></c>t</b><!--x--></a><twice/><d><e/><twice/></d><tail/></r>");
+  auto root = doc->documentElement();
+  const std::pair<const char*, bool> cases[] = {
+      {"r", true}, {"once", true}, {"tail", true}, {"e", true},
+      {"twice", false}, {"absent", false}, {"Once", false}, {"#comment", false},
+  };
+  for (const auto& [name, single] : cases) {
+    dom::NodePtr found = dom::single_element_named(*doc, name);
+    auto listed = doc->getElementsByTagName(name);
+    if (single) {
+      EXPECT_EQ(found, listed.item(0)) << name;
+    } else {
+      EXPECT_EQ(found, nullptr) << name;
+    }
+  }
+  // After edits the walk follows the tree as it is now.
+  root->removeChild(root->childNodes().item(1));
+  EXPECT_NE(dom::single_element_named(*doc, "twice"), nullptr);
+  auto moved = dom::single_element_named(*doc, "once");
+  root->insertBefore(moved, root->childNodes().item(0));
+  EXPECT_EQ(root->childNodes().item(0), moved);
+  EXPECT_EQ(dom::single_element_named(*doc, "once"), moved);
+  EXPECT_EQ(dom::single_element_named(*dom::Document::create(), "r"), nullptr);
 }
 
 TEST(Clone, KeepsOwnerLineAndAttributesApart) {
