@@ -1,5 +1,6 @@
 #include "dom/document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -49,6 +50,21 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& f
   return true;
 }
 
+// Hands libxml2 the text a piece at a time, as it asks for it. Given the
+// whole text at once, libxml2 would first copy all of it into a buffer of its
+// own; read piece by piece, it keeps only the pieces it has not yet parsed.
+struct PieceReader {
+  std::string_view rest;
+
+  static int read(void* context, char* buffer, int size) {
+    auto& reader = *static_cast<PieceReader*>(context);
+    const std::size_t count = std::min(reader.rest.size(), static_cast<std::size_t>(size > 0 ? size : 0));
+    std::memcpy(buffer, reader.rest.data(), count);
+    reader.rest.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+};
+
 }  // namespace
 
 Document::Document(Private) : Node(NODE_DOCUMENT, "#document", {}) {}
@@ -95,15 +111,18 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
   auto build = std::make_unique<TreeBuildingParse>(*context, *this, bytes.size());
   // Text is already text: the encoding it declares says nothing about it.
   int options = parse_options | (is_text ? XML_PARSE_IGNORE_ENC : 0);
-  XmlDocOwner parsed(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), url,
-                                       is_text ? "UTF-8" : nullptr, options));
+  PieceReader reader{bytes};
+  XmlDocOwner parsed(
+      xmlCtxtReadIO(context.get(), &PieceReader::read, nullptr, &reader, url, is_text ? "UTF-8" : nullptr, options));
   try {
     build->rethrow_failure();
   } catch (...) {
     clear_content();
     throw;
   }
-  if (!parsed || !context->wellFormed) {
+  // A parse that libxml2 gave up part way (a text past its limit) may still
+  // count as well-formed: the content it stopped delivering is missing.
+  if (!parsed || !context->wellFormed || context->disableSAX) {
     clear_content();
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
