@@ -1,14 +1,21 @@
 #include "app/directory_list_box.h"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidgetItem>
+#include <QPainter>
+#include <QPalette>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+
+#include "app/folder_icons.h"
 
 namespace app {
 namespace {
@@ -18,15 +25,24 @@ constexpr int depth_role = Qt::UserRole + 1;
 constexpr int indent_per_level = 8;
 
 // Indents each entry by its depth below the root, so the opened directory
-// and its subdirectories read as a tree.
-class DepthIndentDelegate : public QStyledItemDelegate {
+// and its subdirectories read as a tree. The highlighted entry is shown
+// plainly only while the list has the focus, with a dotted focus frame as
+// well; without the focus its highlight is muted, so the focus can be seen
+// to be elsewhere.
+class DirectoryEntryDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem indented(option);
-    indented.rect.adjust(indent(index), 0, 0, 0);
-    QStyledItemDelegate::paint(painter, indented, index);
+    QStyleOptionViewItem entry(option);
+    entry.rect.adjust(indent(index), 0, 0, 0);
+    const bool focus_here = option.widget != nullptr && option.widget->hasFocus();
+    const bool focused_entry = focus_here && (option.state & QStyle::State_HasFocus);
+    // The style's own focus frame is nearly invisible; ours is drawn below.
+    entry.state &= ~QStyle::State_HasFocus;
+    if (!focus_here) mute_highlight(entry.palette);
+    QStyledItemDelegate::paint(painter, entry, index);
+    if (focused_entry) draw_focus_frame(*painter, entry);
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -35,6 +51,50 @@ class DepthIndentDelegate : public QStyledItemDelegate {
 
  private:
   static int indent(const QModelIndex& index) { return index.data(depth_role).toInt() * indent_per_level; }
+
+  static void mute_highlight(QPalette& palette) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      const QColor highlight = palette.color(group, QPalette::Highlight);
+      const QColor base = palette.color(group, QPalette::Base);
+      // A quarter of the highlight over the list's ground.
+      const QColor muted((highlight.red() + 3 * base.red()) / 4, (highlight.green() + 3 * base.green()) / 4,
+                         (highlight.blue() + 3 * base.blue()) / 4);
+      palette.setColor(group, QPalette::Highlight, muted);
+      palette.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
+    }
+  }
+
+  static void draw_focus_frame(QPainter& painter, const QStyleOptionViewItem& entry) {
+    const bool selected = entry.state & QStyle::State_Selected;
+    painter.save();
+    QPen pen(entry.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1.0, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(entry.rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+  }
+};
+
+// The list box's frame drawn once more over its contents. At a fractional
+// scale (150 %) the contents, rounded to whole device pixels, can cover the
+// frame's last row; drawn on top, the frame stays whole.
+class FrameOverlay : public QWidget {
+ public:
+  FrameOverlay(QWidget& list, std::function<void(QPainter&)> paint_frame)
+      : QWidget(&list), paint_frame_(std::move(paint_frame)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paint_frame_(painter);
+  }
+
+ private:
+  std::function<void(QPainter&)> paint_frame_;
 };
 
 // `dir` and its ancestors, the root first.
@@ -56,8 +116,20 @@ QString entry_text(const QString& dir) {
 }  // namespace
 
 DirectoryListBox::DirectoryListBox(platform::MessageService& messages, QWidget* parent)
-    : QListWidget(parent), messages_(&messages) {
-  setItemDelegate(new DepthIndentDelegate(this));
+    : QListWidget(parent),
+      messages_(&messages),
+      open_icon_(folder_icon(Folder::open)),
+      closed_icon_(folder_icon(Folder::closed)) {
+  setItemDelegate(new DirectoryEntryDelegate(this));
+  // The drawn icons take any size; a list box shows them small.
+  setIconSize(QSize(16, 16));
+  frame_overlay_ = new FrameOverlay(*this, [this](QPainter& painter) {
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+  });
+  frame_overlay_->setGeometry(rect());
+  frame_overlay_->raise();
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::open_entry);
 }
@@ -87,6 +159,21 @@ void DirectoryListBox::set_path(const QString& dir) {
   scrollToItem(opened_item);
 }
 
+void DirectoryListBox::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  frame_overlay_->setGeometry(rect());
+}
+
+void DirectoryListBox::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void DirectoryListBox::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  viewport()->update();
+}
+
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() != nullptr) {
     open_entry(currentItem());
@@ -105,8 +192,7 @@ void DirectoryListBox::open_entry(QListWidgetItem* entry) {
 }
 
 void DirectoryListBox::add_entry(const QString& dir, const QString& text, int depth, bool opened) {
-  const QIcon icon = style()->standardIcon(opened ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
-  auto* entry = new QListWidgetItem(icon, text, this);
+  auto* entry = new QListWidgetItem(opened ? open_icon_ : closed_icon_, text, this);
   entry->setData(path_role, dir);
   entry->setData(depth_role, depth);
 }

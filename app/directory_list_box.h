@@ -3,13 +3,16 @@
 // root down, followed by its subdirectories. What it lists is read from the
 // disk at the moment a directory is opened, so path() and the list agree.
 
+#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
 #include "platform/message_service.h"
 
+class QFocusEvent;
 class QKeyEvent;
 class QListWidgetItem;
+class QResizeEvent;
 
 namespace app {
 
@@ -31,12 +34,19 @@ class DirectoryListBox : public QListWidget {
  protected:
   // Enter opens the highlighted entry, as a double-click does.
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // The highlight shows whether the list has the focus.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void open_entry(QListWidgetItem* item);
   void add_entry(const QString& dir, const QString& text, int depth, bool opened);
 
   platform::MessageService* messages_;
+  QIcon open_icon_;
+  QIcon closed_icon_;
+  QWidget* frame_overlay_;
   QString path_;  // absolute, '/' separators
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 
 namespace app {
@@ -18,18 +19,35 @@ QString volume_text(const QStorageInfo& volume) {
   return name == volume.rootPath() || name.isEmpty() ? root : root + QStringLiteral(" [") + name + QLatin1Char(']');
 }
 
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity path_case = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity path_case = Qt::CaseSensitive;
+#endif
+
+// Whether `dir` is `root` or lies below it; both absolute.
+bool leads_to(const QString& root, const QString& dir) {
+  const QString r = QDir::cleanPath(QDir::fromNativeSeparators(root));
+  const QString d = QDir::cleanPath(QDir::fromNativeSeparators(dir));
+  if (d.compare(r, path_case) == 0) return true;
+  const QString prefix = r.endsWith(QLatin1Char('/')) ? r : r + QLatin1Char('/');
+  return d.startsWith(prefix, path_case);
+}
+
 }  // namespace
 
-DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
+DriveListBox::DriveListBox(QWidget* parent)
+    : QComboBox(parent), start_dir_(QDir::currentPath()) {
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     // Some mounts are single files (a container's /etc/hosts): no directory to list.
     if (!volume.isValid() || !volume.isReady() || !QFileInfo(volume.rootPath()).isDir()) continue;
     addItem(volume_text(volume), volume.rootPath());
   }
-  const QStorageInfo current(QDir::currentPath());
-  int shown = findData(current.rootPath());
+  const QStorageInfo current(start_dir_);
+  start_root_ = current.rootPath();
+  int shown = findData(start_root_);
   if (shown < 0) {
-    addItem(volume_text(current), current.rootPath());
+    addItem(volume_text(current), start_root_);
     shown = count() - 1;
   }
   setCurrentIndex(shown);
@@ -39,6 +57,7 @@ QString DriveListBox::drive() const { return currentData().toString(); }
 
 QString DriveListBox::start_directory() const {
   const QString root = drive();
+  if (root == start_root_) return start_dir_;
 #ifdef _WIN32
   // "C:" without a separator names the drive's current directory.
   if (root.size() >= 2 && root[1] == QLatin1Char(':')) {
@@ -46,6 +65,21 @@ QString DriveListBox::start_directory() const {
   }
 #endif
   return root;
+}
+
+void DriveListBox::show_drive_of(const QString& dir) {
+  int best = -1;
+  qsizetype best_length = -1;
+  for (int i = 0; i < count(); ++i) {
+    const QString root = itemData(i).toString();
+    if (root.size() > best_length && leads_to(root, dir)) {
+      best = i;
+      best_length = root.size();
+    }
+  }
+  if (best < 0) return;
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(best);
 }
 
 }  // namespace app

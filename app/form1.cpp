@@ -1,32 +1,53 @@
 #include "app/form1.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPushButton>
-#include <QStyle>
 
+#include "app/background_run.h"
+#include "app/busy_cursor.h"
+#include "app/command_button.h"
+#include "app/input_blocker.h"
 #include "app/twips.h"
 
 namespace app {
 namespace {
 
-// Several captions are wider than their buttons at the usual font size; a
-// smaller font keeps them readable, and the tooltip shows the whole caption
-// where even that does not fit.
-bool caption_fits(const QPushButton& button, const QFont& font) {
-  const int margins = 2 * button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
-  return QFontMetricsF(font).horizontalAdvance(button.text()) <= button.width() - margins;
+// The captions are wide for their buttons: "Command3" has 33 pixels. One
+// font serves them all, the window's family at the largest size (not above
+// the window's own) at which every caption fits whole, narrowed where that
+// gives a larger size.
+bool captions_fit(const std::vector<CommandButton*>& buttons, const QFont& font) {
+  const QFontMetricsF metrics(font);
+  for (const CommandButton* button : buttons) {
+    const QRect room = button->caption_rect();
+    // A pixel of air on either side of the caption.
+    if (metrics.horizontalAdvance(button->text()) > room.width() - 2 || metrics.height() > room.height()) return false;
+  }
+  return true;
 }
 
-void fit_caption(QPushButton& button) {
-  QFont font = button.font();
-  constexpr qreal smallest_point_size = 6;
-  while (font.pointSizeF() > smallest_point_size && !caption_fits(button, font)) {
-    font.setPointSizeF(font.pointSizeF() - 0.5);
+QFont caption_font(const QFont& window_font, const std::vector<CommandButton*>& buttons) {
+  constexpr int smallest_pixel_size = 5;
+  QFont best = window_font;
+  int best_size = 0;
+  for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+    QFont font = window_font;
+    font.setStretch(stretch);
+    for (int size = QFontInfo(window_font).pixelSize(); size > best_size && size >= smallest_pixel_size; --size) {
+      font.setPixelSize(size);
+      if (captions_fit(buttons, font)) {
+        best = font;
+        best_size = size;
+        break;
+      }
+    }
   }
-  button.setFont(font);
-  if (!caption_fits(button, font)) button.setToolTip(button.text());
+  return best;
 }
 
 }  // namespace
@@ -37,23 +58,26 @@ Form1::Form1(generator::Module1& module, platform::MessageService& messages, pla
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));
   resize(twips_size(4680, 5415));
+  setMinimumSize(size());
 
   // In tab order.
-  QPushButton* first = add_button("Command1", "Command1", twips_rect(2400, 360, 615, 495), &bench::BenchActions::Command1_Click);
-  add_button("Command2", "Command2", twips_rect(1800, 1200, 615, 375), &bench::BenchActions::Command2_Click);
-  add_button("Command3", "Command3", twips_rect(3360, 1200, 495, 375), &bench::BenchActions::Command3_Click);
-  add_button("loadXML", "loadXML", twips_rect(360, 2160, 855, 495), &bench::BenchActions::loadXML_Click);
-  add_button("Process", "Process", twips_rect(1560, 2160, 855, 495), &bench::BenchActions::Process_Click);
-  add_button("LoadXSL", "loadXSL", twips_rect(360, 3240, 855, 495), nullptr);
-  add_button("applyTest", "apply test", twips_rect(2880, 3240, 1575, 495), &bench::BenchActions::applyTest_Click);
-  first->setFocus();
+  std::vector<CommandButton*> buttons = {
+      add_button("Command1", "Command1", twips_rect(2400, 360, 615, 495), &bench::BenchActions::Command1_Click),
+      add_button("Command2", "Command2", twips_rect(1800, 1200, 615, 375), &bench::BenchActions::Command2_Click),
+      add_button("Command3", "Command3", twips_rect(3360, 1200, 495, 375), &bench::BenchActions::Command3_Click),
+      add_button("loadXML", "loadXML", twips_rect(360, 2160, 855, 495), &bench::BenchActions::loadXML_Click),
+      add_button("Process", "Process", twips_rect(1560, 2160, 855, 495), &bench::BenchActions::Process_Click),
+      add_button("LoadXSL", "loadXSL", twips_rect(360, 3240, 855, 495), nullptr),
+      add_button("applyTest", "apply test", twips_rect(2880, 3240, 1575, 495), &bench::BenchActions::applyTest_Click),
+  };
+  setFont(caption_font(font(), buttons));
+  buttons.front()->setFocus();
 }
 
-QPushButton* Form1::add_button(const char* name, const char* caption, const QRect& place, Action action) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), this);
+CommandButton* Form1::add_button(const char* name, const char* caption, const QRect& place, Action action) {
+  auto* button = new CommandButton(QString::fromLatin1(caption), this);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(place);
-  fit_caption(*button);
   if (action != nullptr) {
     connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
   }
@@ -61,11 +85,23 @@ QPushButton* Form1::add_button(const char* name, const char* caption, const QRec
 }
 
 void Form1::run(Action action) {
-  try {
-    (bench_.*action)();
-  } catch (const std::exception& error) {
-    messages_->show(error.what());
+  if (busy_) return;
+  std::optional<std::string> error;
+  {
+    // As a run of the generator window: on a thread of its own, so that the
+    // windows are painted meanwhile, with the input dropped. Nothing else
+    // can then use the generator module while "Process" works on it.
+    busy_ = true;
+    BusyCursor busy;
+    InputBlocker no_input;
+    try {
+      run_in_background([this, action] { (bench_.*action)(); });
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+    busy_ = false;
   }
+  if (error) messages_->show(*error);
 }
 
 }  // namespace app

@@ -8,9 +8,9 @@
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 
-class QPushButton;
-
 namespace app {
+
+class CommandButton;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -24,12 +24,13 @@ class Form1 : public QWidget {
  private:
   using Action = void (bench::BenchActions::*)();
 
-  QPushButton* add_button(const char* name, const char* caption, const QRect& place, Action action);
+  CommandButton* add_button(const char* name, const char* caption, const QRect& place, Action action);
   // Runs `action`; what it throws is shown and the window stays open.
   void run(Action action);
 
   platform::MessageService* messages_;
   bench::BenchActions bench_;  // holds work_doc, test_doc and xsl_skel
+  bool busy_ = false;          // an action is under way
 };
 
 }  // namespace app

@@ -1,19 +1,26 @@
 #include "app/form2.h"
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPushButton>
+#include <QMetaObject>
+#include <QPointer>
 #include <QShortcut>
 
+#include "app/background_run.h"
+#include "app/busy_cursor.h"
+#include "app/command_button.h"
 #include "app/directory_list_box.h"
 #include "app/drive_list_box.h"
 #include "app/form1.h"
+#include "app/input_blocker.h"
 #include "app/twips.h"
 
 namespace app {
@@ -27,13 +34,24 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& caption, co
   return label;
 }
 
-// The wait cursor for as long as a run lasts, whichever way it ends.
-class BusyCursor {
+// Disables `controls` for as long as it lives and gives the focus back to
+// the one that had it, which disabling took it from.
+class DisabledControls {
  public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
+  explicit DisabledControls(std::initializer_list<QWidget*> controls)
+      : controls_(controls), focused_(QApplication::focusWidget()) {
+    for (QWidget* control : controls_) control->setEnabled(false);
+  }
+  ~DisabledControls() {
+    for (QWidget* control : controls_) control->setEnabled(true);
+    if (focused_ && focused_->isEnabled() && focused_->isVisible()) focused_->setFocus(Qt::OtherFocusReason);
+  }
+  DisabledControls(const DisabledControls&) = delete;
+  DisabledControls& operator=(const DisabledControls&) = delete;
+
+ private:
+  std::vector<QWidget*> controls_;
+  QPointer<QWidget> focused_;
 };
 
 }  // namespace
@@ -44,9 +62,11 @@ Form2::Form2(generator::Module1& module, platform::MessageService& messages, pla
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QString::fromUtf8(platform::application_title));
   resize(twips_size(6450, 3930));
+  // Smaller, and 「実行」 would be cut off.
+  setMinimumSize(size());
 
   // Made in focus order; the labels take no focus.
-  Run = new QPushButton(QStringLiteral("実行"), this);
+  Run = new CommandButton(QStringLiteral("実行"), this);
   Run->setObjectName(QStringLiteral("Run"));
   Run->setGeometry(twips_rect(1680, 3360, 975, 375));
 
@@ -94,25 +114,53 @@ void Form2::Drive1_Change() { open_drive(*Drive1, *Dir1); }
 void Form2::Drive2_Change() { open_drive(*Drive2, *Dir2); }
 
 void Form2::Run_Click() {
+  // A press delivered while a run works (the button is disabled then, but
+  // the call may come from elsewhere) starts nothing.
+  if (running_) return;
+  const std::string input_dir = Dir1->path().toStdString();
+  const std::string output_dir = Dir2->path().toStdString();
   std::optional<generator::ManualReport> report;
   std::optional<std::string> error;
   {
+    running_ = true;
+    // The run works on a thread of its own, so that the program's windows
+    // are painted meanwhile; what the user does during it is dropped, not
+    // kept for afterwards. Label3 keeps what the last run left there.
+    DisabledControls disabled{Run, Dir1, Dir2, Drive1, Drive2};
     BusyCursor busy;
+    InputBlocker no_input;
+    // Another run writing into the output directory holds this one back;
+    // the status says so until this one can start.
+    module_->on_waiting_for_output_directory = [this, output_dir] {
+      QMetaObject::invokeMethod(
+          Label3,
+          [this, output_dir] {
+            Label3->setText(QStringLiteral("待機中"));
+            Label3->setToolTip(QStringLiteral("別の実行が %1 に書き込んでいます。終わるまで待ちます")
+                                   .arg(QString::fromStdString(output_dir)));
+          },
+          Qt::QueuedConnection);
+    };
     try {
-      report = module_->run(Dir1->path().toStdString(), Dir2->path().toStdString());
+      run_in_background([&] { report = module_->run(input_dir, output_dir); });
     } catch (const std::exception& failure) {
       error = failure.what();
     }
+    module_->on_waiting_for_output_directory = nullptr;
+    running_ = false;
   }
+  Label3->setToolTip(QString());
   if (error) messages_->show(*error);
   // "完了" only when the files are there; a run that wrote nothing says nothing.
   Label3->setText(report && report->written ? QStringLiteral("完了") : QString());
 }
 
-void Form2::open_drive(const DriveListBox& drive, DirectoryListBox& dir) {
+void Form2::open_drive(DriveListBox& drive, DirectoryListBox& dir) {
   try {
     dir.set_path(drive.start_directory());
   } catch (const std::exception& error) {
+    // The list still shows its directory; the drive box follows it back.
+    drive.show_drive_of(dir.path());
     messages_->show(error.what());
   }
 }

@@ -34,13 +34,14 @@ class Form2 : public QWidget {
   void Drive2_Change();
   void Run_Click();
 
-  void open_drive(const DriveListBox& drive, DirectoryListBox& dir);
+  void open_drive(DriveListBox& drive, DirectoryListBox& dir);
   // Ctrl+Shift+T: the test bench window, one for the program's life.
   void open_test_bench();
 
   generator::Module1* module_;
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
+  bool running_ = false;
 
   QLabel* Label1;
   QLabel* Label2;

@@ -1,8 +1,11 @@
 #include "app/qt_message_service.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QString>
+#include <QThread>
 
 namespace app {
 namespace {
@@ -15,10 +18,42 @@ QString with_line_breaks(const std::string& text) {
   return shown;
 }
 
+bool is_press(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin;
+}
+
 }  // namespace
 
+QtMessageService::QtMessageService() { QCoreApplication::instance()->installEventFilter(this); }
+
+QtMessageService::~QtMessageService() {
+  if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+}
+
+bool QtMessageService::eventFilter(QObject* receiver, QEvent* event) {
+  if (is_press(event->type()) && receiver->isWidgetType()) {
+    QWidget* window = static_cast<QWidget*>(receiver)->window();
+    // A box's own OK button says nothing about where the next box belongs.
+    if (!window->isModal()) last_used_window_ = window;
+  }
+  return false;
+}
+
 void QtMessageService::show(const std::string& text) {
-  QMessageBox box(QApplication::activeWindow());
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, &text] { show_here(text); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  show_here(text);
+}
+
+QWidget* QtMessageService::owner() const {
+  if (last_used_window_ && last_used_window_->isVisible()) return last_used_window_;
+  return QApplication::activeWindow();
+}
+
+void QtMessageService::show_here(const std::string& text) {
+  QMessageBox box(owner());
   box.setWindowTitle(QString::fromUtf8(platform::application_title));
   box.setIcon(QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);

@@ -123,7 +123,17 @@ void BenchActions::Command3_Click() {
 
 void BenchActions::loadXML_Click() { read_sample(second_sample); }
 
-void BenchActions::Process_Click() { module_->generate_manual(test_doc_root()); }
+void BenchActions::Process_Click() {
+  dom::NodePtr root = test_doc_root();
+  // Before a run of the generator window there are no directories to read
+  // the skeletons from and write the pages to; the current directory would
+  // stand in for both.
+  if (module_->in_dir.empty() || module_->out_dir.empty()) {
+    throw std::runtime_error(
+        "生成ウィンドウでまだ「実行」していないので、入力と出力のディレクトリがありません: Process は何も書き込みません");
+  }
+  module_->generate_manual(root);
+}
 
 void BenchActions::read_sample(const std::string& file_name) {
   // The new Document is in place before the file is read, also when the

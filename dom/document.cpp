@@ -16,7 +16,8 @@
 #include "dom/detail/xml_declaration.h"
 #include "dom/detail/xml_names.h"
 #include "platform/code_page.h"
-#include "platform/text_file.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 
 namespace dom {
 
@@ -35,16 +36,10 @@ constexpr std::int32_t code_not_well_formed = XML_ERR_DOCUMENT_END;
 
 // The whole file, or an error text naming it.
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& failure) {
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) {
-    failure = "cannot open \"" + path + "\": " + std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-  if (std::ferror(file.get())) {
-    failure = "cannot read \"" + path + "\": " + std::strerror(errno);
+  try {
+    bytes = platform::read_input_file(path);
+  } catch (const platform::FileError& error) {
+    failure = error.action() + " \"" + path + "\": " + error.reason();
     return false;
   }
   return true;

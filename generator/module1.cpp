@@ -11,6 +11,8 @@
 #include "generator/skeleton_placeholders.h"
 #include "generator/title_index.h"
 #include "platform/directory_path.h"
+#include "platform/output_directory_lock.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 
 namespace generator {
@@ -21,6 +23,10 @@ Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace
 ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
+  // Held until the run has written everything, so that a second run into
+  // the same directory waits instead of mixing its pages with these.
+  const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
+  platform::remove_stale_temporaries(out_dir, is_manual_file_name);
   list_doc = dom::Document::create();
   list_doc->async = false;
   const std::string list_path = in_dir + "doc1.xml";

@@ -38,6 +38,9 @@ class Module1 {
   // number of entries. The pages are written on several threads, so counts
   // may be skipped; the last call has written == total.
   std::function<void(std::size_t written, std::size_t total)> on_pages_written;
+  // When set, called once by run, on its thread, when another process is
+  // writing into the output directory; run then waits for it to finish.
+  std::function<void()> on_waiting_for_output_directory;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc and calls

@@ -43,7 +43,7 @@ const skeleton::xml_skelton& PagePass::content_skeleton(const std::string& path)
 }
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
-  build_page(content_skeleton(path), entry, path, platform::Target::unknown, unmatched_);
+  build_page(content_skeleton(path), entry, path, platform::PriorFile::unknown, unmatched_);
 }
 
 void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::string& out_dir,
@@ -68,7 +68,7 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
   make_pages(
       count, page_threads(new_pages, count),
       [&](std::size_t i) {
-        const auto target = existing.holds(filenames[i]) ? platform::Target::unknown : platform::Target::absent;
+        const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         build_page(loaded, entries[i], out_dir + filenames[i], target, unmatched[i]);
       },
       [&](std::size_t written) {
@@ -79,7 +79,7 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
 }
 
 void PagePass::build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                          platform::Target target, std::vector<UnmatchedReference>& unmatched) const {
+                          platform::PriorFile target, std::vector<UnmatchedReference>& unmatched) const {
   skeleton::xml_skelton page(*messages_);
   page.load_copy_of(loaded);
 

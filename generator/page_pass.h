@@ -66,7 +66,7 @@ class PagePass {
   // the pass's own index and skeleton and the entry, so that pages can be
   // built on several threads at once.
   void build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                  platform::Target target, std::vector<UnmatchedReference>& unmatched) const;
+                  platform::PriorFile target, std::vector<UnmatchedReference>& unmatched) const;
 
   platform::MessageService* messages_;
   std::string content_skeleton_path_;

@@ -60,9 +60,9 @@ bool xml_skelton::replace_element(std::string_view name, std::string_view newnam
   return true;
 }
 
-bool xml_skelton::save(const std::string& fullpath) const { return save(fullpath, platform::Target::unknown); }
+bool xml_skelton::save(const std::string& fullpath) const { return save(fullpath, platform::PriorFile::unknown); }
 
-bool xml_skelton::save(const std::string& fullpath, platform::Target target) const {
+bool xml_skelton::save(const std::string& fullpath, platform::PriorFile target) const {
   dom::NodePtr top = getTop();
   // Checked before the file is opened, so an existing page is not replaced
   // by an empty one.

@@ -48,7 +48,7 @@ class xml_skelton {
   // platform::FileError.
   bool save(const std::string& fullpath) const;
   // As save, telling the writer what is known of the file beforehand.
-  bool save(const std::string& fullpath, platform::Target target) const;
+  bool save(const std::string& fullpath, platform::PriorFile target) const;
   // Appends `sep` (unless empty) and an anchor to the "link" placeholder,
   // which stays in place. An empty `linkto_url` gives an anchor without
   // "href".

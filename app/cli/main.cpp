@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
   generator::Module1 module(messages, trace);
   folianth_gen::ProgressLine progress(std::cerr, !command_line.quiet && ::isatty(STDERR_FILENO) == 1);
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
+  module.on_waiting_for_output_directory = [&module] {
+    std::cerr << "waiting for another run writing to " << (module.out_dir.empty() ? "." : module.out_dir) << '\n';
+  };
   generator::ManualReport report;
   try {
     report = module.run(command_line.input_dir, command_line.output_dir);

@@ -6,12 +6,17 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QListWidgetItem>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/folder_icons.h"
 #include "platform/message_service.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/support/temp_dir.h"
@@ -114,6 +119,85 @@ TEST_F(DirectoryListBoxTest, AnEntryRemovedSinceItWasListedIsReportedWhenOpened)
   EXPECT_EQ(list.path(), native(docs));
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_NE(messages.texts[0].find((docs / "zeta").string()), std::string::npos) << messages.texts[0];
+}
+
+QImage icon_image(const QIcon& icon) { return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+TEST_F(DirectoryListBoxTest, TheOpenedDirectoryAndItsAncestorsShowAnOpenFolderItsSubdirectoriesAClosedOne) {
+  list.set_path(native(docs / "alpha"));
+  const QImage open = icon_image(app::folder_icon(app::Folder::open));
+  const QImage closed = icon_image(app::folder_icon(app::Folder::closed));
+
+  const int opened_row = list.row(entry("alpha"));
+  ASSERT_GE(opened_row, 1);
+  for (int row = 0; row < list.count(); ++row) {
+    SCOPED_TRACE(list.item(row)->text().toStdString());
+    EXPECT_EQ(icon_image(list.item(row)->icon()), row <= opened_row ? open : closed);
+  }
+  EXPECT_EQ(list.item(opened_row + 1)->text(), "deeper");
+
+  // Plainly unlike: a good part of the pixels differ.
+  int differing = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) differing += open.pixel(x, y) != closed.pixel(x, y);
+  }
+  EXPECT_GE(differing, 16 * 16 / 4);
+}
+
+// The current entry of a list that has the focus stands out in the
+// highlight colour; in a list without the focus it does not, so the focus
+// can be told apart. Arrow keys move the highlighted entry.
+class DirectoryListFocusTest : public DirectoryListBoxTest {
+ protected:
+  void SetUp() override {
+    DirectoryListBoxTest::SetUp();
+    list.hide();
+    auto* layout = new QVBoxLayout(&window);
+    list.setParent(&window);
+    layout->addWidget(&list);
+    list.show();
+    layout->addWidget(&other);
+    window.resize(220, 340);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list.set_path(native(docs));
+  }
+  void TearDown() override { list.setParent(nullptr); }
+
+  // Pixels of the palette's highlight colour in the entry as drawn now.
+  int highlight_pixels(const QString& text) {
+    const QImage shot = list.viewport()->grab().toImage();
+    const QRect place = list.visualItemRect(entry(text));
+    const qreal scale = shot.devicePixelRatio();
+    const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
+    int found = 0;
+    for (int y = int(place.top() * scale); y < int((place.bottom() + 1) * scale); ++y) {
+      for (int x = int(place.left() * scale); x < int((place.right() + 1) * scale); ++x) {
+        found += QColor(shot.pixel(x, y)) == highlight;
+      }
+    }
+    return found;
+  }
+
+  QWidget window;
+  QPushButton other{QStringLiteral("other")};
+};
+
+TEST_F(DirectoryListFocusTest, TheHighlightShowsWhereTheFocusIs) {
+  other.setFocus();
+  ASSERT_FALSE(list.hasFocus());
+  EXPECT_EQ(highlight_pixels("docs"), 0);
+
+  list.setFocus();
+  ASSERT_TRUE(list.hasFocus());
+  EXPECT_GT(highlight_pixels("docs"), 0);
+
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.currentItem()->text(), "alpha");
+  EXPECT_GT(highlight_pixels("alpha"), 0);
+  EXPECT_EQ(highlight_pixels("docs"), 0);
+  EXPECT_EQ(list.path(), native(docs));
 }
 
 }  // namespace

@@ -3,21 +3,30 @@
 
 #include "app/form1.h"
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/command_button.h"
 #include "app/directory_list_box.h"
 #include "app/form2.h"
+#include "app/qt_message_service.h"
 #include "bench/bench_actions.h"
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "tests/app/gui_thread.h"
+#include "tests/app/message_box_watcher.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +46,12 @@ class Form1Test : public ::testing::Test {
     auto* found = form.findChild<QPushButton*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
+  }
+
+  void show_active() {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
 
   fs::path previous = fs::current_path();
@@ -61,7 +76,7 @@ TEST_F(Form1Test, ButtonsStandAtTheirPlacesInTabOrder) {
   };
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
   EXPECT_EQ(form.size(), QSize(312, 361));
-  EXPECT_LT(form.minimumSize().width(), 312);
+  EXPECT_EQ(form.minimumSize(), QSize(312, 361));
   EXPECT_GT(form.maximumSize().width(), 312);
 
   form.show();
@@ -127,6 +142,113 @@ TEST_F(Form1Test, ProcessUsesTheDirectoriesOfTheGeneratorWindowsLastRun) {
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
   EXPECT_TRUE(out.exists("a002.html"));
   EXPECT_NE(out.read("index.html").find("list"), std::string::npos);
+}
+
+// "Process" works as a run of the generator window does: busy cursor, the
+// windows painted and their input dropped, so that the generator window
+// cannot start a run on the same module meanwhile.
+TEST_F(Form1Test, ProcessKeepsTheOtherWindowFromRunningMeanwhile) {
+  testing_support::TempDir in;
+  testing_support::TempDir out;
+  in.write("doc1.xml", "<manual><entry><title>car</title></entry></manual>");
+  in.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+  in.write("cont-skel2.xml", "<html><body><mokuji/></body></html>");
+  samples.write("doc2sj.xml", "<manual><entry><title>cons</title></entry></manual>\r\n");
+  app::Form2 generator_window(module, messages, trace);
+  generator_window.findChild<app::DirectoryListBox*>("Dir1")->set_path(QString::fromStdString(in.path().string()));
+  generator_window.findChild<app::DirectoryListBox*>("Dir2")->set_path(QString::fromStdString(out.path().string()));
+  generator_window.findChild<QPushButton*>("Run")->click();
+  generator_window.show();
+  show_active();
+  button("loadXML")->click();
+
+  std::atomic<int> passes{0};
+  bool acted = false;
+  std::optional<Qt::CursorShape> cursor;
+  module.on_pages_written = [&](std::size_t written, std::size_t total) {
+    if (written == total) ++passes;
+    if (acted) return;
+    acted = true;
+    app_testing::on_gui_thread([&] {
+      if (const QCursor* shown = QApplication::overrideCursor()) cursor = shown->shape();
+      QTest::mouseClick(generator_window.findChild<QPushButton*>("Run"), Qt::LeftButton);
+    });
+  };
+  QTest::mouseClick(button("Process"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  module.on_pages_written = nullptr;
+
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(cursor, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  EXPECT_NE(out.read("index.html").find("cons"), std::string::npos);
+}
+
+TEST_F(Form1Test, EnterAndSpaceOnAFocusedButtonPressIt) {
+  show_active();
+  for (app::CommandButton* b : form.findChildren<app::CommandButton*>()) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    QSignalSpy presses(b, &QPushButton::clicked);
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Return);
+    QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(b, Qt::Key_Space);
+    EXPECT_EQ(presses.count(), 3);
+  }
+}
+
+TEST_F(Form1Test, CaptionsAreWholeInOneFont) {
+  const QList<app::CommandButton*> buttons = form.findChildren<app::CommandButton*>();
+  ASSERT_EQ(buttons.size(), 7);
+  const QFont font = buttons.front()->font();
+  const QFontMetricsF metrics(font);
+  for (const app::CommandButton* b : buttons) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_EQ(b->font(), font);
+    const QRect room = b->caption_rect();
+    EXPECT_LE(metrics.horizontalAdvance(b->text()), room.width());
+    EXPECT_LE(metrics.height(), room.height());
+  }
+  // Small, as the buttons are, but not below what can still be read.
+  EXPECT_GE(QFontInfo(font).pixelSize(), 7);
+}
+
+// Until the generator window has run there is no directory to work in; the
+// bench's document is there, and so are skeletons in the current directory.
+TEST_F(Form1Test, ProcessBeforeAnyRunOfTheGeneratorWindowRefusesAndWritesNothing) {
+  samples.write("doc2sj.xml", "<manual><entry><title>cons</title></entry></manual>\r\n");
+  samples.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+  samples.write("cont-skel2.xml", "<html><body><mokuji/></body></html>");
+  button("loadXML")->click();
+
+  button("Process")->click();
+
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_NE(messages.texts[0].find("「実行」"), std::string::npos) << messages.texts[0];
+  EXPECT_FALSE(samples.exists("index.html"));
+  EXPECT_FALSE(samples.exists("a001.html"));
+}
+
+// Without a window manager a click does not make the bench the active
+// window: its boxes must still come up over it.
+TEST(Form1MessageBoxes, ComeUpOverTheTestBenchNotTheGeneratorWindow) {
+  app::QtMessageService messages;
+  platform::RecordedTrace trace;
+  generator::Module1 module{messages, trace};
+  app::Form2 generator_window(module, messages, trace);
+  app::Form1 bench(module, messages, trace);
+  bench.show();
+  generator_window.show();
+  QApplication::setActiveWindow(&generator_window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&generator_window));
+  app_testing::MessageBoxWatcher watcher;
+
+  // Command3 before any document: an error from the bench's action.
+  QTest::mouseClick(bench.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+
+  ASSERT_TRUE(watcher.seen.shown);
+  EXPECT_EQ(watcher.seen.parent, &bench);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 
 #include "app/form2.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -13,9 +17,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/directory_list_box.h"
@@ -24,6 +30,8 @@
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "platform/output_directory_lock.h"
+#include "tests/app/gui_thread.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
@@ -34,13 +42,17 @@ namespace fs = std::filesystem;
 
 QString native(const fs::path& path) { return QDir::toNativeSeparators(QString::fromStdString(path.string())); }
 
-// Keeps each message with the cursor it was shown under.
+// Keeps each message with the cursor it was shown under. A run shows its
+// messages from the thread it works on; they are taken on the interface
+// thread, as the program's boxes are.
 class MessagesWithCursor final : public platform::MessageService {
  public:
   void show(const std::string& text) override {
-    texts.push_back(text);
-    const QCursor* cursor = QApplication::overrideCursor();
-    cursors.push_back(cursor ? std::optional(cursor->shape()) : std::nullopt);
+    app_testing::on_gui_thread([&] {
+      texts.push_back(text);
+      const QCursor* cursor = QApplication::overrideCursor();
+      cursors.push_back(cursor ? std::optional(cursor->shape()) : std::nullopt);
+    });
   }
   std::vector<std::string> texts;
   std::vector<std::optional<Qt::CursorShape>> cursors;
@@ -97,7 +109,8 @@ TEST_F(Form2Test, ControlsStandAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Folianth"));
   EXPECT_EQ(form.size(), QSize(430, 262));
   EXPECT_EQ(form.findChild<QMenuBar*>(), nullptr);
-  EXPECT_LT(form.minimumSize().width(), 430);
+  // Sizable, but never smaller than laid out, where 「実行」 would be cut off.
+  EXPECT_EQ(form.minimumSize(), QSize(430, 262));
   EXPECT_GT(form.maximumSize().width(), 430);
 }
 
@@ -147,16 +160,41 @@ TEST_F(Form2Test, ADriveChangeMovesOnlyItsOwnDirectoryList) {
   EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(Form2Test, AVolumeThatCannotBeReadIsReportedAndTheListStays) {
+TEST_F(Form2Test, AVolumeThatCannotBeReadIsReportedAndTheDriveBoxFollowsTheListBack) {
   testing_support::TempDir volume;
   const fs::path gone = volume.path() / "unplugged";
-  auto* drive = control<QComboBox>("Drive1");
-  drive->addItem(QStringLiteral("unplugged"), QString::fromStdString(gone.string()));
-  drive->setCurrentIndex(drive->count() - 1);
+  const QString start_root = QStorageInfo(QDir::currentPath()).rootPath();
+  for (const char* column : {"1", "2"}) {
+    SCOPED_TRACE(column);
+    messages.texts.clear();
+    auto* drive = control<app::DriveListBox>(("Drive" + std::string(column)).c_str());
+    auto* dir = control<app::DirectoryListBox>(("Dir" + std::string(column)).c_str());
+    drive->addItem(QStringLiteral("unplugged"), QString::fromStdString(gone.string()));
+    drive->setCurrentIndex(drive->count() - 1);
 
-  ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_NE(messages.texts[0].find(gone.string()), std::string::npos) << messages.texts[0];
-  EXPECT_EQ(control<app::DirectoryListBox>("Dir1")->path(), QDir::toNativeSeparators(QDir::currentPath()));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(gone.string()), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(dir->path(), QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_EQ(drive->drive(), start_root);
+  }
+}
+
+// As on Windows: each drive has a current directory of its own, and that of
+// the drive the program started on is the directory it started in.
+TEST_F(Form2Test, BackOnTheStartVolumeTheListOpensTheStartDirectoryNotTheRoot) {
+  testing_support::TempDir volume;
+  const QString start = QDir::toNativeSeparators(QDir::currentPath());
+  auto* drive = control<app::DriveListBox>("Drive1");
+  auto* dir = control<app::DirectoryListBox>("Dir1");
+  const int start_volume = drive->currentIndex();
+  drive->addItem(QStringLiteral("test volume"), QString::fromStdString(volume.path().string()));
+
+  drive->setCurrentIndex(drive->count() - 1);
+  ASSERT_EQ(dir->path(), native(volume.path()));
+  drive->setCurrentIndex(start_volume);
+
+  EXPECT_EQ(dir->path(), start);
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 class Form2RunTest : public Form2Test {
@@ -217,6 +255,175 @@ TEST_F(Form2RunTest, AnIndexSkeletonWithoutItsBlockquoteIsReportedDuringTheRunAn
   EXPECT_TRUE(status().isEmpty());
   EXPECT_FALSE(out.exists("index.html"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Form2RunTest, ARunHeldBackByAnotherRunSaysItWaitsThenReadsDone) {
+  // Another writer of the output directory, let go once the window shows
+  // that its run waits.
+  auto other = std::make_unique<platform::OutputDirectoryLock>(out.dir(), [] {});
+  ASSERT_TRUE(other->held());
+  QString while_waiting, tip_while_waiting;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (status() != QStringLiteral("待機中")) return;
+    while_waiting = status();
+    tip_while_waiting = control<QLabel>("Label3")->toolTip();
+    other.reset();
+    poll.stop();
+  });
+  poll.start(10);
+
+  press_run();
+
+  EXPECT_EQ(while_waiting, QStringLiteral("待機中"));
+  EXPECT_TRUE(tip_while_waiting.contains(QString::fromStdString(out.path().string()))) << tip_while_waiting.toStdString();
+  EXPECT_EQ(status(), QStringLiteral("完了"));
+  EXPECT_TRUE(control<QLabel>("Label3")->toolTip().isEmpty());
+  EXPECT_TRUE(out.exists("a002.html"));
+}
+
+TEST_F(Form2RunTest, EnterAndSpaceOnTheFocusedRunButtonEachStartARunAndTheFocusStaysThere) {
+  show_active();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    fs::remove(out.path() / "index.html");
+    ASSERT_EQ(QApplication::focusWidget(), control<QPushButton>("Run"));
+
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    EXPECT_TRUE(out.exists("index.html"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("Run"));
+  }
+}
+
+// What the window shows and does while a run works, seen from inside the
+// run: the module reports the pages written from the thread the run works on.
+class Form2DuringARunTest : public Form2RunTest {
+ protected:
+  struct State {
+    bool run_enabled = true;
+    bool pickers_enabled = true;
+    std::optional<Qt::CursorShape> cursor;
+    QString status;
+  };
+
+  // Calls `during` once, on the interface thread, from inside the next run.
+  void during_the_next_run(std::function<void()> during) {
+    during_ = std::move(during);
+    acted_ = false;
+    module.on_pages_written = [this](std::size_t written, std::size_t total) {
+      if (written == total) ++passes_;
+      if (acted_) return;
+      acted_ = true;
+      app_testing::on_gui_thread(during_);
+    };
+  }
+
+  State state_now() {
+    State now;
+    now.run_enabled = control<QPushButton>("Run")->isEnabled();
+    for (const char* picker : {"Dir1", "Dir2", "Drive1", "Drive2"}) {
+      now.pickers_enabled = now.pickers_enabled && control<QWidget>(picker)->isEnabled();
+    }
+    if (const QCursor* cursor = QApplication::overrideCursor()) now.cursor = cursor->shape();
+    now.status = status();
+    return now;
+  }
+
+  std::function<void()> during_;
+  bool acted_ = false;
+  std::atomic<int> passes_{0};
+};
+
+TEST_F(Form2DuringARunTest, TheWindowShowsItIsBusyKeepsDoneAndTakesNoInput) {
+  show_active();
+  press_run();
+  ASSERT_EQ(status(), QStringLiteral("完了"));
+  passes_ = 0;
+  const QString dir1_before = control<app::DirectoryListBox>("Dir1")->path();
+  State during;
+  during_the_next_run([&] {
+    during = state_now();
+    auto* run = control<QPushButton>("Run");
+    QTest::mouseClick(run, Qt::LeftButton);
+    QTest::keyClick(run, Qt::Key_Space);
+    QTest::keyClick(run, Qt::Key_Return);
+    auto* dir1 = control<app::DirectoryListBox>("Dir1");
+    QTest::keyClick(dir1, Qt::Key_Home);
+    QTest::keyClick(dir1, Qt::Key_Return);
+    QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    // Input the window system still holds when the run ends.
+    const QPoint centre = run->rect().center();
+    QCoreApplication::postEvent(run, new QMouseEvent(QEvent::MouseButtonPress, centre, run->mapToGlobal(centre),
+                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(run, new QMouseEvent(QEvent::MouseButtonRelease, centre, run->mapToGlobal(centre),
+                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  });
+
+  QTest::mouseClick(control<QPushButton>("Run"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+
+  EXPECT_FALSE(during.run_enabled);
+  EXPECT_FALSE(during.pickers_enabled);
+  EXPECT_EQ(during.cursor, Qt::WaitCursor);
+  EXPECT_EQ(during.status, QStringLiteral("完了"));
+  EXPECT_EQ(passes_, 1);
+  EXPECT_EQ(control<app::DirectoryListBox>("Dir1")->path(), dir1_before);
+  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<app::Form1*>(top), nullptr);
+  // Afterwards the window is as before, and the button works again.
+  State after = state_now();
+  EXPECT_TRUE(after.run_enabled);
+  EXPECT_TRUE(after.pickers_enabled);
+  EXPECT_EQ(after.cursor, std::nullopt);
+  EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("Run"));
+  module.on_pages_written = nullptr;
+  press_run();
+  EXPECT_EQ(status(), QStringLiteral("完了"));
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// Counts the paint events of a window.
+class PaintCounter : public QObject {
+ public:
+  std::atomic<int> paints{0};
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(Form2DuringARunTest, TheTestBenchIsPaintedWhileARunWorks) {
+  show_active();
+  QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  app::Form1* bench = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<app::Form1*>(top)) bench = found;
+  }
+  ASSERT_NE(bench, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bench));
+  PaintCounter counter;
+  bench->installEventFilter(&counter);
+  bool painted = false;
+  module.on_pages_written = [&](std::size_t, std::size_t) {
+    if (painted) return;
+    const int before = counter.paints;
+    app_testing::on_gui_thread([bench] { bench->update(); });
+    // Waits here, inside the run, as a long run keeps the program busy.
+    for (int waited = 0; waited < 5000 && counter.paints == before; waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    painted = counter.paints > before;
+  };
+
+  press_run();
+
+  EXPECT_TRUE(painted);
+  EXPECT_EQ(status(), QStringLiteral("完了"));
+  bench->removeEventFilter(&counter);
+  bench->close();
 }
 
 TEST_F(Form2Test, CtrlShiftTOpensOneTestBenchWindow) {

@@ -2,49 +2,29 @@
 
 #include "app/qt_message_service.h"
 
-#include <optional>
+#include <atomic>
+#include <thread>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "tests/app/message_box_watcher.h"
+#include "tests/app/qstring_printer.h"
+
 namespace {
 
-struct SeenBox {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::Information;
-  QMessageBox::StandardButtons buttons;
-  int button_count = 0;
-  std::optional<Qt::CursorShape> cursor;
-};
-
-// Waits for the modal box, notes what it shows and presses its OK button.
-void close_box_when_shown(SeenBox& seen, QTimer& poll) {
-  QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    poll.stop();
-    seen.title = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.buttons = box->standardButtons();
-    seen.button_count = static_cast<int>(box->buttons().size());
-    if (const QCursor* cursor = QApplication::overrideCursor()) seen.cursor = cursor->shape();
-    box->button(QMessageBox::Ok)->click();
-  });
-  poll.start(10);
-}
+using app_testing::MessageBoxWatcher;
 
 TEST(QtMessageService, ShowsAModalOkBoxAndReturnsWhenItIsClosed) {
-  SeenBox seen;
-  QTimer poll;
-  close_box_when_shown(seen, poll);
+  MessageBoxWatcher watcher;
 
   app::QtMessageService().show("index-skel.xmlのロードに失敗しました \r<b> expected\r\nline: 3");
 
+  const app_testing::SeenBox& seen = watcher.seen;
   EXPECT_EQ(seen.title, QStringLiteral("Folianth"));
   EXPECT_EQ(seen.text, QStringLiteral("index-skel.xmlのロードに失敗しました \n<b> expected\nline: 3"));
   EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
@@ -54,9 +34,7 @@ TEST(QtMessageService, ShowsAModalOkBoxAndReturnsWhenItIsClosed) {
 }
 
 TEST(QtMessageService, ABoxDuringARunShowsTheArrowAndGivesTheBusyCursorBack) {
-  SeenBox seen;
-  QTimer poll;
-  close_box_when_shown(seen, poll);
+  MessageBoxWatcher watcher;
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
   app::QtMessageService().show("can't open /nowhere/doc1.xml");
@@ -64,7 +42,50 @@ TEST(QtMessageService, ABoxDuringARunShowsTheArrowAndGivesTheBusyCursorBack) {
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   QApplication::restoreOverrideCursor();
-  EXPECT_EQ(seen.cursor, Qt::ArrowCursor);
+  EXPECT_EQ(watcher.seen.cursor, Qt::ArrowCursor);
+}
+
+// A run works on a thread of its own and reports skeletons that fail to
+// load from there.
+TEST(QtMessageService, ABoxAskedForOnAnotherThreadIsShownOnTheInterfaceThread) {
+  app::QtMessageService service;
+  MessageBoxWatcher watcher;
+  QEventLoop loop;
+  std::atomic<bool> returned{false};
+
+  std::thread worker([&] {
+    service.show("cont-skel2.xmlのロードに失敗しました");
+    returned = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  worker.join();
+
+  EXPECT_TRUE(returned);
+  ASSERT_TRUE(watcher.seen.shown);
+  EXPECT_TRUE(watcher.seen.on_interface_thread);
+  EXPECT_EQ(watcher.seen.text, QStringLiteral("cont-skel2.xmlのロードに失敗しました"));
+}
+
+// Where the window system does not activate a window on a click, the active
+// window is not the one the user works in.
+TEST(QtMessageService, ABoxComesUpOverTheWindowLastClickedNotTheActiveOne) {
+  app::QtMessageService service;
+  QWidget active;
+  QWidget clicked;
+  auto* button = new QPushButton(QStringLiteral("report"), &clicked);
+  QObject::connect(button, &QPushButton::clicked, [&service] { service.show("report"); });
+  clicked.show();
+  active.show();
+  QApplication::setActiveWindow(&active);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+  MessageBoxWatcher watcher;
+
+  QTest::mouseClick(button, Qt::LeftButton);
+
+  ASSERT_TRUE(watcher.seen.shown);
+  EXPECT_EQ(watcher.seen.parent, &clicked);
 }
 
 }  // namespace

@@ -215,13 +215,22 @@ TEST_F(BenchTest, ProcessRunsTheGeneratorWithTheLastRunsState) {
   EXPECT_FALSE(dir.exists("index.html"));
 }
 
-TEST_F(BenchTest, ProcessBeforeAnyRunReportsTheMissingIndexSkeleton) {
+TEST_F(BenchTest, ProcessBeforeAnyRunRefusesAndWritesNothing) {
+  // Skeletons in the current directory, where an unset in_dir would find them.
+  dir.write("index-skel.xml", "<html><body><BLOCKQUOTE/></body></html>");
+  dir.write("cont-skel2.xml", "<html><body><mokuji/></body></html>");
   dir.write("doc2sj.xml", "<list><e><title>alpha</title></e></list>");
   bench.loadXML_Click();
-  EXPECT_NO_THROW(bench.Process_Click());
-  EXPECT_EQ(messages.texts.size(), 1u);
+  try {
+    bench.Process_Click();
+    FAIL() << "no error";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("「実行」"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(messages.texts.empty());
   EXPECT_FALSE(dir.exists("index.html"));
   EXPECT_FALSE(dir.exists("a001.html"));
+  EXPECT_EQ(bench.test_doc->documentElement()->childNodes().item(0)->attributes().getNamedItem("filename"), nullptr);
 }
 
 }  // namespace

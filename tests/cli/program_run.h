@@ -27,9 +27,11 @@ struct Outcome {
   std::string err;
 };
 
-// Runs `program` with `args`; as the user `as_user` instead of this
-// process's when one is given.
-inline Outcome run_program(const std::string& program, const std::vector<std::string>& args,
+// Starts `program` with `args`, as the user `as_user` instead of this
+// process's when one is given, its standard output and error going to
+// "stdout" and "stderr" in `scratch`. The child's process id, -1 when it
+// could not be made.
+inline pid_t start_program(const std::string& program, const std::vector<std::string>& args,
                            const testing_support::TempDir& scratch, const passwd* as_user = nullptr) {
   const std::string out_path = scratch.file("stdout"), err_path = scratch.file("stderr");
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -46,6 +48,11 @@ inline Outcome run_program(const std::string& program, const std::vector<std::st
     ::execv(argv[0], argv.data());
     ::_exit(exit_cannot_start);
   }
+  return child;
+}
+
+// Waits for `child`, started by start_program with `scratch`, to end.
+inline Outcome finish_program(pid_t child, const testing_support::TempDir& scratch) {
   Outcome outcome;
   int wait_status = 0;
   if (child > 0 && ::waitpid(child, &wait_status, 0) == child) {
@@ -56,6 +63,13 @@ inline Outcome run_program(const std::string& program, const std::vector<std::st
   outcome.out = scratch.read("stdout");
   outcome.err = scratch.read("stderr");
   return outcome;
+}
+
+// Runs `program` with `args` to its end; as the user `as_user` instead of
+// this process's when one is given.
+inline Outcome run_program(const std::string& program, const std::vector<std::string>& args,
+                           const testing_support::TempDir& scratch, const passwd* as_user = nullptr) {
+  return finish_program(start_program(program, args, scratch, as_user), scratch);
 }
 
 }  // namespace cli_testing

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -49,6 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextInput, MissingFileIsFileError) {
   testing_support::TempDir dir;
   EXPECT_THROW(platform::TextInput(dir.file("doc2sj.xml")), platform::FileError);
+}
+
+TEST(TextInput, FifoIsFileErrorWithoutWaitingForAWriter) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("doc2sj.xml").c_str(), 0600), 0);
+  ::alarm(20);  // a wait for a writer ends the test program
+  EXPECT_THROW(platform::TextInput(dir.file("doc2sj.xml")), platform::FileError);
+  ::alarm(0);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "platform/file_error.h"
+
+#include <cstring>
+
+namespace platform {
+
+FileError::FileError(const std::string& path, const std::string& action, const std::string& reason)
+    : std::runtime_error(path + ": " + action + ": " + reason), path_(path), action_(action), reason_(reason) {}
+
+std::string error_text(int error) { return std::strerror(error); }
+
+}  // namespace platform

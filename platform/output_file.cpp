@@ -1,0 +1,286 @@
+#include "platform/output_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_descriptor.h"
+
+namespace platform {
+namespace {
+
+constexpr char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t suffix_length = 6;
+
+// 0 when every byte reached the OS, else the errno of the failing write.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash + 1);
+}
+
+std::string name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* directory_or_current(const std::string& directory) { return directory.empty() ? "." : directory.c_str(); }
+
+// True when the open file, `size` bytes long, holds exactly `bytes`.
+bool holds_exactly(int fd, std::size_t size, std::string_view bytes) {
+  if (size != bytes.size()) return false;
+  char buffer[16384];
+  std::size_t offset = 0;
+  while (offset < size) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, size - offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    if (std::memcmp(buffer, bytes.data() + offset, static_cast<std::size_t>(got)) != 0) return false;
+    offset += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The permission bits a replacement keeps: those of a regular file, less
+// setuid, setgid and sticky, which a page must never carry. Nothing is kept
+// from anything else (a link, a device): the new file is made as any new
+// file is.
+std::optional<mode_t> mode_to_keep(const struct stat& replaced) {
+  if (!S_ISREG(replaced.st_mode)) return std::nullopt;
+  return replaced.st_mode & 0777;
+}
+
+// Names ".<name>.XXXXXX" beside `path`, a fresh suffix each call. The
+// suffixes only need to differ between attempts and processes; O_EXCL or
+// link's EEXIST settles any clash.
+class TemporaryNames {
+ public:
+  explicit TemporaryNames(const std::string& path)
+      : prefix_(directory_of(path) + "." + name_of(path) + "."),
+        state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (static_cast<std::uint64_t>(::getpid()) << 32)) {}
+
+  static constexpr int attempts = 100;
+
+  std::string next() {
+    state_ += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t bits = state_;
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBULL;
+    bits ^= bits >> 31;
+    std::string name = prefix_;
+    for (std::size_t i = 0; i < suffix_length; ++i, bits >>= 8)
+      name += suffix_letters[(bits & 0xFF) % (sizeof suffix_letters - 1)];
+    return name;
+  }
+
+ private:
+  std::string prefix_;
+  std::uint64_t state_;
+};
+
+// The name under which an open file can be linked: linkat with
+// AT_EMPTY_PATH needs a capability, the descriptor's name under /proc does
+// not.
+struct DescriptorName {
+  explicit DescriptorName(int fd) { std::snprintf(text, sizeof text, "/proc/self/fd/%d", fd); }
+  char text[32];
+};
+
+// An unnamed file in `directory`, made as any new file is (mode 0666 less
+// the umask); -1 when the file system or the kernel has none.
+int open_unnamed_file(const std::string& directory) {
+  return ::open(directory_or_current(directory), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// A file that does not exist yet is written unnamed and linked in under its
+// name once whole, so that it never shows in part, and a failure leaves
+// nothing to clean up. False, with nothing done, when the file system or a
+// missing /proc does not allow it, or when a file of that name turned up.
+bool link_new_file(const std::string& path, std::string_view bytes) {
+  FileDescriptor file(open_unnamed_file(directory_of(path)));
+  if (file.get() < 0) return false;
+  if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error_text(error));
+  if (::linkat(AT_FDCWD, DescriptorName(file.get()).text, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return false;
+  if (const int error = file.close()) {
+    ::unlink(path.c_str());
+    throw FileError(path, "cannot write", error_text(error));
+  }
+  return true;
+}
+
+// Replaces `path` by a file written unnamed. rename cannot put an unnamed
+// file in the place of another, so it is linked under a temporary name just
+// before the rename: a process killed between the two leaves that name
+// behind (remove_stale_temporaries), one killed anywhere else leaves
+// nothing. False, with nothing left, when unnamed files or /proc are not
+// there.
+bool replace_through_unnamed_file(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+  FileDescriptor file(open_unnamed_file(directory_of(path)));
+  if (file.get() < 0) return false;
+  if (mode && ::fchmod(file.get(), *mode) != 0) throw FileError(path, "cannot write", error_text(errno));
+  if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error_text(error));
+  // Starts writing the bytes out, without waiting for them: ext4 does so
+  // anyway when a file is renamed over another, and done here it is not done
+  // inside the gate below, where the other threads wait. Not a sync: nothing
+  // waits for the disk.
+  ::sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+
+  // Threads replacing files side by side would each hold a temporary name
+  // while they queue in the kernel for the directory, so that a kill leaves
+  // about one per thread. Taken one at a time here, at most one name shows
+  // at any instant. The gate holds no data; the process's writes share it
+  // as they share the directories.
+  static std::mutex one_name_at_a_time;
+  const std::lock_guard gate(one_name_at_a_time);
+  const DescriptorName source(file.get());
+  TemporaryNames names(path);
+  std::string temp_path;
+  int linked = -1;
+  for (int attempt = 0; attempt < TemporaryNames::attempts && linked != 0; ++attempt) {
+    temp_path = names.next();
+    linked = ::linkat(AT_FDCWD, source.text, AT_FDCWD, temp_path.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno != EEXIST) return false;
+  }
+  if (linked != 0) return false;
+  if (const int error = file.close()) {
+    ::unlink(temp_path.c_str());
+    throw FileError(path, "cannot write", error_text(error));
+  }
+  if (::rename(temp_path.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp_path.c_str());
+    throw FileError(path, "cannot replace", error_text(error));
+  }
+  return true;
+}
+
+// Creates a temporary file beside `path`, as any new file is made (mode
+// 0666 less the umask), which mkstemp would not do.
+int create_named_temporary(const std::string& path, std::string& temp_path) {
+  TemporaryNames names(path);
+  for (int attempt = 0; attempt < TemporaryNames::attempts; ++attempt) {
+    temp_path = names.next();
+    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Where unnamed files are not to be had: the temporary file is written
+// under its name, then renamed over `path`. A process killed meanwhile
+// leaves it behind.
+void replace_through_named_temporary(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+  std::string temp_path;
+  FileDescriptor temp(create_named_temporary(path, temp_path));
+  if (temp.get() < 0) throw FileError(path, "cannot write", error_text(errno));
+
+  auto fail = [&](const char* action, int error) {
+    if (temp.get() >= 0) temp.close();
+    ::unlink(temp_path.c_str());
+    throw FileError(path, action, error_text(error));
+  };
+  if (mode && ::fchmod(temp.get(), *mode) != 0) fail("cannot write", errno);
+  if (const int error = write_all(temp.get(), bytes)) fail("cannot write", error);
+  if (const int error = temp.close()) fail("cannot write", error);
+  if (::rename(temp_path.c_str(), path.c_str()) != 0) fail("cannot replace", errno);
+}
+
+void replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+  if (replace_through_unnamed_file(path, bytes, mode)) return;
+  replace_through_named_temporary(path, bytes, mode);
+}
+
+// The target's name when `entry` is a temporary name of TemporaryNames.
+std::optional<std::string_view> target_of_temporary(std::string_view entry) {
+  if (entry.size() < 2 + suffix_length + 1 || entry.front() != '.') return std::nullopt;
+  const std::size_t dot = entry.size() - suffix_length - 1;
+  if (entry[dot] != '.') return std::nullopt;
+  const std::string_view suffix = entry.substr(dot + 1);
+  if (suffix.find_first_not_of(suffix_letters) != std::string_view::npos) return std::nullopt;
+  return entry.substr(1, dot - 1);
+}
+
+}  // namespace
+
+void write_file_atomically(const std::string& path, std::string_view bytes, PriorFile prior) {
+  // Looking for a file that is not there costs more than the write when many
+  // files go into one directory at once.
+  const bool link_tried = prior == PriorFile::absent;
+  if (link_tried && link_new_file(path, bytes)) return;
+  // O_NOFOLLOW: a symbolic link is looked at, not what it points to.
+  // O_NONBLOCK: a FIFO in the target's place must not stall the run.
+  FileDescriptor current(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (current.get() < 0) {
+    const int error = errno;
+    if (error == ENOENT) {
+      if (!link_tried && link_new_file(path, bytes)) return;
+      replace(path, bytes, std::nullopt);
+      return;
+    }
+    // A symbolic link, a socket, a file this process may not read.
+    struct stat replaced {};
+    if (::lstat(path.c_str(), &replaced) != 0) {
+      replace(path, bytes, std::nullopt);
+      return;
+    }
+    if (S_ISDIR(replaced.st_mode)) throw FileError(path, "cannot write", "it is a directory");
+    replace(path, bytes, mode_to_keep(replaced));
+    return;
+  }
+  struct stat replaced {};
+  if (::fstat(current.get(), &replaced) != 0) throw FileError(path, "cannot write", error_text(errno));
+  if (S_ISDIR(replaced.st_mode)) throw FileError(path, "cannot write", "it is a directory");
+  if (S_ISREG(replaced.st_mode) && holds_exactly(current.get(), static_cast<std::size_t>(replaced.st_size), bytes))
+    return;
+  // `current` stays open until the new file is in place: the old file is
+  // then let go here, after the rename, rather than inside it.
+  replace(path, bytes, mode_to_keep(replaced));
+}
+
+std::size_t remove_stale_temporaries(const std::string& directory,
+                                     const std::function<bool(std::string_view name)>& is_target) {
+  DIR* listing = ::opendir(directory_or_current(directory));
+  if (!listing) return 0;
+  const int fd = ::dirfd(listing);
+  std::size_t removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const auto target = target_of_temporary(entry->d_name);
+    if (!target || !is_target(*target)) continue;
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      regular = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+    }
+    if (regular && ::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(listing);
+  return removed;
+}
+
+}  // namespace platform
