@@ -30,15 +30,23 @@ void erase_child(Node& parent, std::size_t index) {
   renumber(parent, index);
 }
 
+// Puts `node`, which stands in no tree, among `parent`'s children at `index`.
+void insert_child(Node& parent, std::size_t index, const NodePtr& node) {
+  auto& children = NodeAccess::children(parent);
+  NodeAccess::set_parent(*node, &parent);
+  NodeAccess::set_position(*node, index);
+  if (index == children.size()) {
+    children.push_back(node);
+    return;
+  }
+  children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), node);
+  renumber(parent, index + 1);
+}
+
 // Puts `arriving` among `parent`'s children from `index` on.
 void insert_children(Node& parent, std::size_t index, std::vector<NodePtr>& arriving) {
   auto& children = NodeAccess::children(parent);
   for (const auto& node : arriving) NodeAccess::set_parent(*node, &parent);
-  if (arriving.size() == 1 && index == children.size()) {
-    NodeAccess::set_position(*arriving.front(), index);
-    children.push_back(std::move(arriving.front()));
-    return;
-  }
   children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(arriving.begin()),
                   std::make_move_iterator(arriving.end()));
   renumber(parent, index);
@@ -118,15 +126,10 @@ void check_insertion(const Node& parent, const Node& child, const Node* leaving,
   if (parent.nodeType() == NODE_DOCUMENT) check_document_shape(parent, child, leaving, place);
 }
 
-// Takes the nodes that an insertion of `child` brings: a fragment's children
-// (the fragment is left empty) or the node itself, out of its old place.
-std::vector<NodePtr> take_arriving(const NodePtr& child) {
-  if (child->nodeType() != NODE_DOCUMENT_FRAGMENT) {
-    detach(child);
-    return {child};
-  }
-  std::vector<NodePtr> arriving = std::move(NodeAccess::children(*child));
-  NodeAccess::children(*child).clear();
+// A fragment's children, taken out of it: the fragment is left empty.
+std::vector<NodePtr> take_children(Node& fragment) {
+  std::vector<NodePtr> arriving = std::move(NodeAccess::children(fragment));
+  NodeAccess::children(fragment).clear();
   return arriving;
 }
 
@@ -143,11 +146,15 @@ NodePtr Node::insertBefore(const NodePtr& child, const NodePtr& reference) {
   }
   if (child == reference) return child;
   check_insertion(*this, *child, nullptr, reference.get());
-  auto arriving = take_arriving(child);
+  if (child->nodeType() == NODE_DOCUMENT_FRAGMENT) {
+    auto arriving = take_children(*child);
+    insert_children(*this, reference ? reference->position_ : children_.size(), arriving);
+    return child;
+  }
+  detach(child);
   // Read after the child left its old place, which may have stood before
   // the reference.
-  const std::size_t index = reference ? reference->position_ : children_.size();
-  insert_children(*this, index, arriving);
+  insert_child(*this, reference ? reference->position_ : children_.size(), child);
   return child;
 }
 
@@ -157,18 +164,21 @@ NodePtr Node::replaceChild(const NodePtr& child, const NodePtr& old) {
   if (!is_child_of(*old, *this)) throw DomError("the node to replace is not a child of this node");
   if (child == old) return old;
   check_insertion(*this, *child, old.get(), old.get());
-  auto arriving = take_arriving(child);
-  const std::size_t index = old->position_;
-  if (arriving.size() == 1) {
-    // One node for one: the siblings keep their places.
-    old->parent_ = nullptr;
-    arriving.front()->parent_ = this;
-    arriving.front()->position_ = index;
-    children_[index] = std::move(arriving.front());
+  if (child->nodeType() == NODE_DOCUMENT_FRAGMENT) {
+    auto arriving = take_children(*child);
+    const std::size_t index = old->position_;
+    erase_child(*this, index);
+    insert_children(*this, index, arriving);
     return old;
   }
-  erase_child(*this, index);
-  insert_children(*this, index, arriving);
+  detach(child);
+  // One node for one: the siblings keep their places. The place is read
+  // after the child left its old one, which may have stood before it.
+  const std::size_t index = old->position_;
+  old->parent_ = nullptr;
+  child->parent_ = this;
+  child->position_ = index;
+  children_[index] = child;
   return old;
 }
 
