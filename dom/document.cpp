@@ -62,7 +62,7 @@ struct PieceReader {
 
 }  // namespace
 
-Document::Document(Private) : Node(NODE_DOCUMENT, "#document", {}) {}
+Document::Document(Private) : Node(NODE_DOCUMENT, std::string(), std::weak_ptr<Document>()) {}
 
 DocumentPtr Document::create() {
   prepare_libxml();
@@ -172,9 +172,8 @@ void Document::setDocumentElement(const NodePtr& element) {
 }
 
 NodePtr Document::make_node(int type, std::string name, std::string_view value) {
-  NodePtr node = NodeAccess::make(type, std::move(name), std::static_pointer_cast<Document>(shared_from_this()));
-  NodeAccess::value(*node).assign(value);
-  return node;
+  return NodeAccess::make(type, std::move(name), std::string(value),
+                          std::static_pointer_cast<Document>(shared_from_this()));
 }
 
 NodePtr Document::createElement(std::string_view name) {

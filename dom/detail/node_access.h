@@ -14,7 +14,12 @@
 namespace dom {
 
 struct NodeAccess {
-  static NodePtr make(int type, std::string name, std::weak_ptr<Document> owner);
+  // `data`: the name, or for a node whose name is fixed ("#text") its
+  // character data.
+  static NodePtr make(int type, std::string data, std::weak_ptr<Document> owner);
+  // A node of any type from its name and value, each kept where the type
+  // keeps it (the name of a node whose name is fixed is not kept).
+  static NodePtr make(int type, std::string name, std::string value, std::weak_ptr<Document> owner);
   // A document type node remembers its declaration as it stood.
   static NodePtr make_document_type(std::string name, std::string markup, std::weak_ptr<Document> owner);
   // The declaration of a document type node; "" for any other node.
@@ -27,7 +32,6 @@ struct NodeAccess {
   static std::vector<NodePtr>& children(Node& node) { return node.children_; }
   static const std::vector<NodePtr>& children(const Node& node) { return node.children_; }
   static const std::vector<NodePtr>& attributes(const Node& node) { return node.attribute_nodes(); }
-  static std::string& value(Node& node) { return node.value_; }
   static std::string& namespace_uri(Node& node) { return node.details().namespace_uri; }
   static void set_line(Node& node, int line) { node.source_line_ = line; }
   static const std::weak_ptr<Document>& owner(const Node& node) { return node.owner_; }
