@@ -27,7 +27,10 @@ namespace {
 // (XML_PARSE_NOENT would read external entities from local files); libxml2's
 // limits on depth and entity expansion stay on (no XML_PARSE_HUGE). Entity
 // references stay nodes and the tree builder expands the internal ones.
-constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+// libxml2's own tree is only read and freed, never changed, so its short
+// texts may stand inside their nodes (XML_PARSE_COMPACT) instead of taking a
+// block of memory each.
+constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
 
 // Codes of libxml2 for the failures found outside its parser.
 constexpr std::int32_t code_cannot_read = XML_IO_LOAD_ERROR;
