@@ -1,5 +1,6 @@
 #include "dom/document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dom/detail/document_order.h"
 #include "dom/detail/libxml_support.h"
 #include "dom/detail/node_access.h"
 #include "dom/detail/tree_builder.h"
@@ -25,7 +27,10 @@ namespace {
 // (XML_PARSE_NOENT would read external entities from local files); libxml2's
 // limits on depth and entity expansion stay on (no XML_PARSE_HUGE). Entity
 // references stay nodes and the tree builder expands the internal ones.
-constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+// libxml2's own tree is only read and freed, never changed, so its short
+// texts may stand inside their nodes (XML_PARSE_COMPACT) instead of taking a
+// block of memory each.
+constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
 
 // Codes of libxml2 for the failures found outside its parser.
 constexpr std::int32_t code_cannot_read = XML_IO_LOAD_ERROR;
@@ -43,9 +48,24 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& f
   return true;
 }
 
+// Hands libxml2 the text a piece at a time, as it asks for it. Given the
+// whole text at once, libxml2 would first copy all of it into a buffer of its
+// own; read piece by piece, it keeps only the pieces it has not yet parsed.
+struct PieceReader {
+  std::string_view rest;
+
+  static int read(void* context, char* buffer, int size) {
+    auto& reader = *static_cast<PieceReader*>(context);
+    const std::size_t count = std::min(reader.rest.size(), static_cast<std::size_t>(size > 0 ? size : 0));
+    std::memcpy(buffer, reader.rest.data(), count);
+    reader.rest.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+};
+
 }  // namespace
 
-Document::Document(Private) : Node(NODE_DOCUMENT, "#document", {}) {}
+Document::Document(Private) : Node(NODE_DOCUMENT, std::string(), std::weak_ptr<Document>()) {}
 
 DocumentPtr Document::create() {
   prepare_libxml();
@@ -53,7 +73,7 @@ DocumentPtr Document::create() {
 }
 
 void Document::clear_content() {
-  for (const auto& child : NodeAccess::children(*this)) child->parent_.reset();
+  for (const auto& child : NodeAccess::children(*this)) NodeAccess::set_parent(*child, nullptr);
   NodeAccess::children(*this).clear();
   parse_error_ = {};
   xml_version_.clear();
@@ -89,15 +109,18 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
   auto build = std::make_unique<TreeBuildingParse>(*context, *this, bytes.size());
   // Text is already text: the encoding it declares says nothing about it.
   int options = parse_options | (is_text ? XML_PARSE_IGNORE_ENC : 0);
-  XmlDocOwner parsed(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), url,
-                                       is_text ? "UTF-8" : nullptr, options));
+  PieceReader reader{bytes};
+  XmlDocOwner parsed(
+      xmlCtxtReadIO(context.get(), &PieceReader::read, nullptr, &reader, url, is_text ? "UTF-8" : nullptr, options));
   try {
     build->rethrow_failure();
   } catch (...) {
     clear_content();
     throw;
   }
-  if (!parsed || !context->wellFormed) {
+  // A parse that libxml2 gave up part way (a text past its limit) may still
+  // count as well-formed: the content it stopped delivering is missing.
+  if (!parsed || !context->wellFormed || context->disableSAX) {
     clear_content();
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
@@ -152,9 +175,8 @@ void Document::setDocumentElement(const NodePtr& element) {
 }
 
 NodePtr Document::make_node(int type, std::string name, std::string_view value) {
-  NodePtr node = NodeAccess::make(type, std::move(name), std::static_pointer_cast<Document>(shared_from_this()));
-  NodeAccess::value(*node).assign(value);
-  return node;
+  return NodeAccess::make(type, std::move(name), std::string(value),
+                          std::static_pointer_cast<Document>(shared_from_this()));
 }
 
 NodePtr Document::createElement(std::string_view name) {
@@ -193,16 +215,9 @@ NodePtr Document::createDocumentFragment() {
 NodeList Document::getElementsByTagName(std::string_view name) const {
   const bool every_element = name == "*";
   std::vector<NodePtr> found;
-  std::vector<const Node*> pending{this};
-  while (!pending.empty()) {
-    const Node* node = pending.back();
-    pending.pop_back();
-    const auto& children = NodeAccess::children(*node);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      if ((*child)->nodeType() == NODE_ELEMENT) pending.push_back(child->get());
-    }
-    if (node != this && (every_element || node->nodeName() == name)) {
-      found.push_back(std::const_pointer_cast<Node>(node->shared_from_this()));
+  for (const Node* element = first_element(*this); element; element = next_element(element, *this)) {
+    if (every_element || element->nodeName() == name) {
+      found.push_back(std::const_pointer_cast<Node>(element->shared_from_this()));
     }
   }
   return NodeList(std::move(found));

@@ -1,6 +1,7 @@
 #pragma once
 // The document layer: an XML tree of reference-counted nodes. A node lives
-// while anything refers to it, attached or detached; parents are weak links.
+// while anything refers to it, attached or detached; parents are weak links
+// (a parent that goes clears the link of every child that stays).
 // Text is UTF-8 throughout. A node made by one Document may be put into the
 // tree of another.
 
@@ -142,7 +143,10 @@ class AttributeMap {
 
 // Every node is made by make_shared as its own type, so its shared pointers
 // destroy it as that type and the destructor need not be virtual; that keeps
-// the many nodes of a long entry list small.
+// the many nodes of a long entry list small. For the same reason a node
+// keeps one text: the name of a node that has one, the character data of
+// one whose name is fixed ("#text"); attributes and processing
+// instructions, which have both, keep their value beside it.
 class Node : public std::enable_shared_from_this<Node> {
  public:
   Node(const Node&) = delete;
@@ -157,7 +161,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // Qualified name for elements and attributes ("xsl:value-of"); "#text",
   // "#cdata-section", "#comment", "#document", "#document-fragment"; the
   // target of a processing instruction; the entity's name for a reference.
-  const std::string& nodeName() const { return name_; }
+  const std::string& nodeName() const { return has_fixed_name(type_) ? fixed_name(type_) : data_; }
   // The name without its prefix.
   std::string baseName() const;
   // The prefix of the qualified name, or "".
@@ -167,13 +171,17 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // An attribute's value, the character data of text, CDATA and comments,
   // the data of a processing instruction; "" for the other types.
-  const std::string& nodeValue() const { return value_; }
+  const std::string& nodeValue() const {
+    return has_character_data(type_) ? data_ : value_beside_name();
+  }
   // Sets the value of an attribute, text, CDATA, comment or processing
   // instruction; DomError for the other types.
   void setNodeValue(std::string_view value);
 
   // The parent, or no node when detached (an attribute has none either).
-  NodePtr parentNode() const { return type_ == NODE_ATTRIBUTE ? nullptr : parent_.lock(); }
+  NodePtr parentNode() const {
+    return type_ == NODE_ATTRIBUTE || !parent_ ? nullptr : parent_->weak_from_this().lock();
+  }
   // The Document that made the node (no node for a Document itself).
   DocumentPtr ownerDocument() const;
 
@@ -198,7 +206,12 @@ class Node : public std::enable_shared_from_this<Node> {
   // an end tag.
   std::string xml() const;
 
-  // Tree edits. A node that stands in a tree is taken out of it first. A
+  // Tree edits. Each finds its place from the position the node keeps, so
+  // none searches the siblings; what follows the place of the edit moves up
+  // or down by the nodes it adds or takes out, so appending, replacing one
+  // node by one and editing near the end cost the same however many
+  // siblings there are. A node that stands in a tree is taken out of it
+  // first. A
   // fragment's children are moved in its place. What may stand under what:
   // a Document holds at most one element and one document type, the type
   // before the element, and any comments and processing instructions; an
@@ -232,7 +245,8 @@ class Node : public std::enable_shared_from_this<Node> {
   int sourceLine() const { return source_line_; }
 
  protected:
-  Node(int type, std::string name, std::weak_ptr<Document> owner);
+  // `data`: the name, or for a node whose name is fixed its character data.
+  Node(int type, std::string&& data, std::weak_ptr<Document>&& owner);
   ~Node();
 
  private:
@@ -253,14 +267,34 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   const std::vector<NodePtr>& attribute_nodes() const;
 
+  static constexpr unsigned type_bit(int type) { return type >= 0 && type < 32 ? 1u << type : 0u; }
+  static bool has_fixed_name(int type) {
+    constexpr unsigned fixed = type_bit(NODE_TEXT) | type_bit(NODE_CDATA_SECTION) | type_bit(NODE_COMMENT) |
+                               type_bit(NODE_DOCUMENT) | type_bit(NODE_DOCUMENT_FRAGMENT);
+    return (type_bit(type) & fixed) != 0;
+  }
+  static bool has_character_data(int type) {
+    constexpr unsigned data = type_bit(NODE_TEXT) | type_bit(NODE_CDATA_SECTION) | type_bit(NODE_COMMENT);
+    return (type_bit(type) & data) != 0;
+  }
+  static const std::string& fixed_name(int type);
+  // The value of an attribute or a processing instruction; "" for the nodes
+  // that have no value.
+  const std::string& value_beside_name() const;
+  // Where the value of a node of a type that has one is kept.
+  std::string& value_text();
+
   int type_;
   int source_line_ = 0;
-  std::string name_;
-  std::string value_;
+  // For a child: its index among its parent's children.
+  std::size_t position_ = 0;
+  // The name, or for a node whose name is fixed its character data.
+  std::string data_;
   std::vector<NodePtr> children_;
   // For a child: its parent. For an attribute: the element whose map holds
-  // it, which lets it go when it drops it.
-  std::weak_ptr<Node> parent_;
+  // it, which lets it go when it drops it. Not owning: a node that goes
+  // clears it in its children and attributes that stay.
+  Node* parent_ = nullptr;
   std::weak_ptr<Document> owner_;
   std::unique_ptr<Details> details_;
 };

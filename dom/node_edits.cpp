@@ -2,6 +2,7 @@
 // the first change, so a refused edit leaves both trees as they were.
 
 #include <algorithm>
+#include <iterator>
 
 #include "dom/detail/node_access.h"
 #include "dom/detail/node_kinds.h"
@@ -11,21 +12,49 @@ namespace dom {
 
 namespace {
 
-std::size_t index_of(const std::vector<NodePtr>& nodes, const Node* node) {
-  auto found = std::find_if(nodes.begin(), nodes.end(), [node](const NodePtr& n) { return n.get() == node; });
-  return static_cast<std::size_t>(found - nodes.begin());
-}
-
 bool is_child_of(const Node& node, const Node& parent) {
   return NodeAccess::parent(node) == &parent && node.nodeType() != NODE_ATTRIBUTE;
 }
 
+// Gives the children of `parent` from `from` on their positions anew.
+void renumber(Node& parent, std::size_t from) {
+  auto& children = NodeAccess::children(parent);
+  for (std::size_t i = from; i < children.size(); ++i) NodeAccess::set_position(*children[i], i);
+}
+
+// Takes the child at `index` out of `parent`'s children.
+void erase_child(Node& parent, std::size_t index) {
+  auto& children = NodeAccess::children(parent);
+  NodeAccess::set_parent(*children[index], nullptr);
+  children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
+  renumber(parent, index);
+}
+
+// Puts `node`, which stands in no tree, among `parent`'s children at `index`.
+void insert_child(Node& parent, std::size_t index, const NodePtr& node) {
+  auto& children = NodeAccess::children(parent);
+  NodeAccess::set_parent(*node, &parent);
+  NodeAccess::set_position(*node, index);
+  if (index == children.size()) {
+    children.push_back(node);
+    return;
+  }
+  children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), node);
+  renumber(parent, index + 1);
+}
+
+// Puts `arriving` among `parent`'s children from `index` on.
+void insert_children(Node& parent, std::size_t index, std::vector<NodePtr>& arriving) {
+  auto& children = NodeAccess::children(parent);
+  for (const auto& node : arriving) NodeAccess::set_parent(*node, &parent);
+  children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(arriving.begin()),
+                  std::make_move_iterator(arriving.end()));
+  renumber(parent, index);
+}
+
 // Takes `node` out of the tree it stands in, if any.
 void detach(const NodePtr& node) {
-  NodePtr parent = node->parentNode();
-  if (!parent) return;
-  auto& siblings = NodeAccess::children(*parent);
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index_of(siblings, node.get())));
+  if (Node* parent = NodeAccess::parent(*node)) erase_child(*parent, NodeAccess::position(*node));
 }
 
 // Refuses a node of type `arriving` under `parent` when the table of what
@@ -45,7 +74,7 @@ void check_kind(const Node& parent, const Node& arriving) {
 // in where `place` stands, or at the end.
 void check_document_shape(const Node& document, const Node& child, const Node* leaving, const Node* place) {
   const auto& present = NodeAccess::children(document);
-  const std::size_t at = place ? index_of(present, place) : present.size();
+  const std::size_t at = place ? NodeAccess::position(*place) : present.size();
   auto staying = [&](const NodePtr& n) { return n.get() != &child && n.get() != leaving; };
   for (int type : {NODE_ELEMENT, NODE_DOCUMENT_TYPE}) {
     auto of_type = [type](const NodePtr& n) { return n->nodeType() == type; };
@@ -97,15 +126,10 @@ void check_insertion(const Node& parent, const Node& child, const Node* leaving,
   if (parent.nodeType() == NODE_DOCUMENT) check_document_shape(parent, child, leaving, place);
 }
 
-// Takes the nodes that an insertion of `child` brings: a fragment's children
-// (the fragment is left empty) or the node itself, out of its old place.
-std::vector<NodePtr> take_arriving(const NodePtr& child) {
-  if (child->nodeType() != NODE_DOCUMENT_FRAGMENT) {
-    detach(child);
-    return {child};
-  }
-  std::vector<NodePtr> arriving = std::move(NodeAccess::children(*child));
-  NodeAccess::children(*child).clear();
+// A fragment's children, taken out of it: the fragment is left empty.
+std::vector<NodePtr> take_children(Node& fragment) {
+  std::vector<NodePtr> arriving = std::move(NodeAccess::children(fragment));
+  NodeAccess::children(fragment).clear();
   return arriving;
 }
 
@@ -122,10 +146,15 @@ NodePtr Node::insertBefore(const NodePtr& child, const NodePtr& reference) {
   }
   if (child == reference) return child;
   check_insertion(*this, *child, nullptr, reference.get());
-  auto arriving = take_arriving(child);
-  std::size_t index = reference ? index_of(children_, reference.get()) : children_.size();
-  for (const auto& node : arriving) node->parent_ = weak_from_this();
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), arriving.begin(), arriving.end());
+  if (child->nodeType() == NODE_DOCUMENT_FRAGMENT) {
+    auto arriving = take_children(*child);
+    insert_children(*this, reference ? reference->position_ : children_.size(), arriving);
+    return child;
+  }
+  detach(child);
+  // Read after the child left its old place, which may have stood before
+  // the reference.
+  insert_child(*this, reference ? reference->position_ : children_.size(), child);
   return child;
 }
 
@@ -135,20 +164,28 @@ NodePtr Node::replaceChild(const NodePtr& child, const NodePtr& old) {
   if (!is_child_of(*old, *this)) throw DomError("the node to replace is not a child of this node");
   if (child == old) return old;
   check_insertion(*this, *child, old.get(), old.get());
-  auto arriving = take_arriving(child);
-  std::size_t index = index_of(children_, old.get());
-  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-  old->parent_.reset();
-  for (const auto& node : arriving) node->parent_ = weak_from_this();
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), arriving.begin(), arriving.end());
+  if (child->nodeType() == NODE_DOCUMENT_FRAGMENT) {
+    auto arriving = take_children(*child);
+    const std::size_t index = old->position_;
+    erase_child(*this, index);
+    insert_children(*this, index, arriving);
+    return old;
+  }
+  detach(child);
+  // One node for one: the siblings keep their places. The place is read
+  // after the child left its old one, which may have stood before it.
+  const std::size_t index = old->position_;
+  old->parent_ = nullptr;
+  child->parent_ = this;
+  child->position_ = index;
+  children_[index] = child;
   return old;
 }
 
 NodePtr Node::removeChild(const NodePtr& old) {
   if (!old) throw DomError("no node given to remove");
   if (!is_child_of(*old, *this)) throw DomError("the node to remove is not a child of this node");
-  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index_of(children_, old.get())));
-  old->parent_.reset();
+  erase_child(*this, old->position_);
   return old;
 }
 
@@ -196,12 +233,12 @@ NodePtr AttributeMap::setNamedItem(const NodePtr& attribute) {
     throw DomError("the attribute \"" + attribute->nodeName() + "\" already belongs to another element");
   }
   auto& attributes = owner_->details().attributes;
-  attribute->parent_ = owner_->weak_from_this();
+  attribute->parent_ = owner_.get();
   for (auto& present : attributes) {
     if (present->nodeName() == attribute->nodeName()) {
       NodePtr replaced = std::move(present);
       present = attribute;
-      replaced->parent_.reset();
+      replaced->parent_ = nullptr;
       return replaced;
     }
   }

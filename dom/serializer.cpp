@@ -32,12 +32,22 @@ bool is_void_element(std::string_view name) {
 // What text and attribute values escape. A reader turns a raw carriage
 // return into a line feed, and a raw tab or line break in an attribute value
 // into a blank, so those are written as character references.
-constexpr std::string_view text_specials = "&<>\r";
-constexpr std::string_view attribute_specials = "&<\"\t\n\r";
+using Specials = std::array<bool, 256>;
 
-void append_escaped(std::string_view text, std::string_view specials, std::string& out) {
+constexpr Specials specials_of(std::string_view characters) {
+  Specials table{};
+  for (char c : characters) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+
+constexpr Specials text_specials = specials_of("&<>\r");
+constexpr Specials attribute_specials = specials_of("&<\"\t\n\r");
+
+// One look at a table per byte: most text holds nothing to escape.
+void append_escaped(std::string_view text, const Specials& specials, std::string& out) {
   std::size_t start = 0;
-  for (auto at = text.find_first_of(specials); at != std::string_view::npos; at = text.find_first_of(specials, start)) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!specials[static_cast<unsigned char>(text[at])]) continue;
     out.append(text, start, at - start);
     switch (text[at]) {
       case '&': out += "&amp;"; break;
@@ -154,6 +164,7 @@ void append_markup(const Node& node, std::string& out) {
 
 std::string Node::xml() const {
   std::string markup;
+  markup.reserve(1024);
   append_markup(*this, markup);
   return markup;
 }

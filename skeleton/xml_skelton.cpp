@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dom/set_attribute.h"
+#include "dom/single_element.h"
 #include "skeleton/load_failure.h"
 #include "platform/text_file.h"
 
@@ -38,9 +39,9 @@ bool xml_skelton::link_element(dom::NodePtr& rNode) const { return search_elemen
 
 bool xml_skelton::search_element(std::string_view str, dom::NodePtr& rNode) const {
   if (!doc_) return false;
-  dom::NodeList found = doc_->getElementsByTagName(str);
-  if (found.length() != 1) return false;
-  rNode = found.item(0);
+  dom::NodePtr found = dom::single_element_named(*doc_, str);
+  if (!found) return false;
+  rNode = std::move(found);
   return true;
 }
 

@@ -53,6 +53,7 @@ LibxmlErrorCapture::~LibxmlErrorCapture() {
 }
 
 std::optional<LibxmlComplaint> LibxmlErrorCapture::first() const {
+  if (first_giving_up_) return first_giving_up_;
   if (first_fatal_) return first_fatal_;
   if (first_error_) return first_error_;
   if (first_warning_) return first_warning_;
@@ -63,7 +64,8 @@ std::optional<LibxmlComplaint> LibxmlErrorCapture::first() const {
 void LibxmlErrorCapture::on_structured(void*, xmlErrorPtr error) {
   LibxmlErrorCapture* capture = active_capture;
   if (!capture || !error) return;
-  auto& slot = error->level == XML_ERR_FATAL   ? capture->first_fatal_
+  auto& slot = error->code == XML_ERR_NO_MEMORY ? capture->first_giving_up_
+               : error->level == XML_ERR_FATAL ? capture->first_fatal_
                : error->level == XML_ERR_ERROR ? capture->first_error_
                                                : capture->first_warning_;
   if (slot) return;

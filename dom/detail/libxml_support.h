@@ -57,14 +57,17 @@ class LibxmlErrorCapture {
   LibxmlErrorCapture(const LibxmlErrorCapture&) = delete;
   LibxmlErrorCapture& operator=(const LibxmlErrorCapture&) = delete;
 
-  // The complaint that explains a failure best: the first fatal error, else
-  // the first error, else the first warning, else a generic message.
+  // The complaint that explains a failure best: the first one that made
+  // libxml2 give up (out of memory, or a text past its limit, which it
+  // reports as such and which ends the parse), else the first fatal error,
+  // else the first error, else the first warning, else a generic message.
   std::optional<LibxmlComplaint> first() const;
 
  private:
   static void on_structured(void* context, xmlErrorPtr error);
   static void on_generic(void* context, const char* format, ...);
 
+  std::optional<LibxmlComplaint> first_giving_up_;
   std::optional<LibxmlComplaint> first_fatal_;
   std::optional<LibxmlComplaint> first_error_;
   std::optional<LibxmlComplaint> first_warning_;

@@ -12,6 +12,13 @@ inline bool holds_content(int type) {
   return type == NODE_ELEMENT || type == NODE_DOCUMENT || type == NODE_DOCUMENT_FRAGMENT;
 }
 
+// Attributes, text, CDATA sections, comments and processing instructions
+// have a value; the other nodes have none.
+inline bool has_value(int type) {
+  return type == NODE_ATTRIBUTE || type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_COMMENT ||
+         type == NODE_PROCESSING_INSTRUCTION;
+}
+
 // Whether a node of type `child` may stand directly under one of type
 // `parent`. A Document holds elements, a document type, comments and
 // processing instructions (how many of each is for the caller to count);

@@ -294,8 +294,7 @@ std::string TreeBuilder::attribute_value(xmlNode* list, int line) {
 
 NodePtr TreeBuilder::make(int type, std::string name, int line, std::string value) {
   charge(name.size() + value.size() + node_cost, line);
-  NodePtr node = NodeAccess::make(type, std::move(name), owner_);
-  NodeAccess::value(*node) = std::move(value);
+  NodePtr node = NodeAccess::make(type, std::move(name), std::move(value), owner_);
   NodeAccess::set_line(*node, line);
   return node;
 }
@@ -309,8 +308,7 @@ void TreeBuilder::add(NodePtr node) {
 void TreeBuilder::flush_text(Output& output) {
   if (output.text.empty()) return;
   if (output.preserve_space || !is_white_space(output.text)) {
-    NodePtr text = NodeAccess::make(NODE_TEXT, "#text", owner_);
-    NodeAccess::value(*text) = std::move(output.text);
+    NodePtr text = NodeAccess::make(NODE_TEXT, std::move(output.text), owner_);
     NodeAccess::set_line(*text, output.text_line);
     NodeAccess::append_child(*output.parent, std::move(text));
   }

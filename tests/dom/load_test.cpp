@@ -2,6 +2,7 @@
 // encodings and the document type.
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,33 @@ TEST(Load, RootContentReadPieceByPieceComesOutWhole) {
   EXPECT_EQ(root->childNodes().item(2)->nodeValue(), "xE");
   EXPECT_EQ(root->childNodes().item(7)->nodeValue(), "z&");
   EXPECT_EQ(root->childNodes().item(7)->sourceLine(), 5);
+}
+
+// libxml2 takes a text of at most ten million bytes. One past that, in one
+// run or cut by a reference or by line breaks, is refused as such: never
+// loaded cut short, whatever pieces the parser happened to read it in.
+TEST(Load, ATextPastTheParsersLimitIsRefusedNeverCut) {
+  const std::string half(6'000'000, 'x');
+  const std::string lines = [] {
+    std::string text;
+    for (int i = 0; i < 11'000; ++i) text += std::string(999, 'y') + "\n";
+    return text;
+  }();
+  const std::pair<const char*, std::string> too_long[] = {
+      {"one run", half + half},
+      {"cut by a reference", half + "&amp;" + half},
+      {"in lines", lines},
+  };
+  for (const auto& [what, text] : too_long) {
+    auto doc = dom::Document::create();
+    EXPECT_FALSE(doc->loadXML("<r><e>" + text + "</e></r>")) << what;
+    EXPECT_NE(doc->parseError().reason.find("huge text node"), std::string::npos)
+        << what << ": " << doc->parseError().reason;
+    EXPECT_FALSE(doc->hasChildNodes()) << what;
+  }
+  auto doc = dom::Document::create();
+  ASSERT_TRUE(doc->loadXML("<r><e>" + half + "&amp;" + half.substr(0, 3'000'000) + "</e></r>"));
+  EXPECT_EQ(doc->documentElement()->text().size(), 9'000'001u);
 }
 
 TEST(Load, NodesRememberTheirSourceLinePastSixtyFiveThousand) {

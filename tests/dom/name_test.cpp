@@ -89,3 +89,49 @@ TEST(Name, TheErrorQuotesTheNameRefused) {
 }
 
 }  // namespace
+
+// Each kind of node keeps its name and its value apart: setting the value
+// leaves the name, copies keep both, and the kinds without a value have "".
+TEST(Name, AndValueOfEveryKindOfNodeStayApart) {
+  auto doc = parsed("<!DOCTYPE r><r p:k=\"v\" xmlns:p=\"urn:p\"><p:e/>t<![CDATA[c]]><!--m--><?pi d?></r>");
+  auto root = doc->documentElement();
+  struct Case {
+    dom::NodePtr node;
+    const char* name;
+    const char* value;
+    const char* base_name;
+  };
+  const Case cases[] = {
+      {doc, "#document", "", ""},
+      {doc->childNodes().item(0), "r", "", "r"},  // the document type
+      {root, "r", "", "r"},
+      {root->attributes().getNamedItem("p:k"), "p:k", "v", "k"},
+      {root->childNodes().item(0), "p:e", "", "e"},
+      {root->childNodes().item(1), "#text", "t", ""},
+      {root->childNodes().item(2), "#cdata-section", "c", ""},
+      {root->childNodes().item(3), "#comment", "m", ""},
+      {root->childNodes().item(4), "pi", "d", "pi"},
+      {doc->createDocumentFragment(), "#document-fragment", "", ""},
+      {doc->createTextNode("made"), "#text", "made", ""},
+      {doc->createProcessingInstruction("made", "data"), "made", "data", "made"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.node, nullptr) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.node->nodeName(), c.name);
+    EXPECT_EQ(c.node->nodeValue(), c.value);
+    EXPECT_EQ(c.node->baseName(), c.base_name);
+    auto copy = c.node->cloneNode(true);
+    EXPECT_EQ(copy->nodeName(), c.name);
+    EXPECT_EQ(copy->nodeValue(), c.value);
+    if (*c.value) {
+      c.node->setNodeValue("new value");
+      EXPECT_EQ(c.node->nodeName(), c.name);
+      EXPECT_EQ(c.node->nodeValue(), "new value");
+      EXPECT_EQ(copy->nodeValue(), c.value);
+    } else {
+      EXPECT_THROW(c.node->setNodeValue("x"), dom::DomError);
+      EXPECT_EQ(c.node->nodeName(), c.name);
+    }
+  }
+}

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
+#include "dom/single_element.h"
 #include "dom_test_support.h"
 
 namespace {
@@ -103,6 +106,97 @@ TEST(Edit, InsertReplaceRemoveAndFragments) {
   EXPECT_EQ(root->xml(), "<r><z></z><f1></f1>t<b></b></r>");
   EXPECT_FALSE(fragment->hasChildNodes());
   EXPECT_EQ(root->childNodes().item(1)->parentNode(), root);
+}
+
+// Every kind of edit at random places, each checked against a plain list of
+// what the children should be, so that each edit finds the place that the
+// earlier ones left.
+TEST(Edit, LongRunsOfEditsPutEveryNodeInItsPlace) {
+  auto doc = parsed("<r/>");
+  auto root = doc->documentElement();
+  auto other = doc->createElement("other");
+  std::vector<dom::NodePtr> expected;
+  std::mt19937 random(12);
+  auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+  int made = 0;
+  auto make = [&] { return doc->createElement("n" + std::to_string(made++)); };
+  auto fragment_of = [&](std::size_t count, std::vector<dom::NodePtr>& nodes) {
+    auto fragment = doc->createDocumentFragment();
+    for (std::size_t i = 0; i < count; ++i) nodes.push_back(fragment->appendChild(make()));
+    return fragment;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::size_t size = expected.size();
+    const std::size_t at = size ? pick(size) : 0;
+    switch (size ? pick(7) : 0) {
+      case 0: expected.push_back(root->appendChild(make())); break;
+      case 1: expected.insert(expected.begin() + at, root->insertBefore(make(), expected[at])); break;
+      case 2: {  // a move within the parent, to before a sibling that may come before or after it
+        const std::size_t to = pick(size);
+        dom::NodePtr moving = expected[at];
+        dom::NodePtr reference = expected[to];
+        root->insertBefore(moving, reference);
+        if (moving != reference) {
+          expected.erase(expected.begin() + at);
+          expected.insert(std::find(expected.begin(), expected.end(), reference), moving);
+        }
+        break;
+      }
+      case 3: {
+        dom::NodePtr old = expected[at];
+        EXPECT_EQ(root->replaceChild(make(), old), old);
+        expected[at] = root->childNodes().item(at);
+        EXPECT_EQ(old->parentNode(), nullptr);
+        break;
+      }
+      case 4: {  // a sibling in the place of another
+        const std::size_t from = pick(size);
+        dom::NodePtr moving = expected[from];
+        dom::NodePtr old = expected[at];
+        root->replaceChild(moving, old);
+        if (moving != old) {
+          expected.erase(expected.begin() + from);
+          *std::find(expected.begin(), expected.end(), old) = moving;
+        }
+        break;
+      }
+      case 5: {
+        std::vector<dom::NodePtr> nodes;
+        auto fragment = fragment_of(pick(4), nodes);
+        if (pick(2)) {
+          root->insertBefore(fragment, expected[at]);
+          expected.insert(expected.begin() + at, nodes.begin(), nodes.end());
+        } else {
+          root->replaceChild(fragment, expected[at]);
+          expected.erase(expected.begin() + at);
+          expected.insert(expected.begin() + at, nodes.begin(), nodes.end());
+        }
+        break;
+      }
+      case 6:
+        if (pick(2)) {
+          root->removeChild(expected[at]);
+        } else {
+          other->appendChild(expected[at]);  // taken out by the move
+        }
+        expected.erase(expected.begin() + at);
+        break;
+    }
+    ASSERT_EQ(root->childNodes().length(), expected.size()) << "step " << step;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(root->childNodes().item(i), expected[i]) << "step " << step << ", child " << i;
+      ASSERT_EQ(expected[i]->parentNode(), root) << "step " << step << ", child " << i;
+    }
+  }
+}
+
+TEST(Edit, AnAttributeOutlivesItsElementAndCanGoToAnother) {
+  auto doc = parsed("<r k=\"v\"/>");
+  dom::NodePtr attribute = doc->documentElement()->attributes().getNamedItem("k");
+  doc.reset();
+  auto other = parsed("<o/>");
+  EXPECT_NO_THROW(other->documentElement()->attributes().setNamedItem(attribute));
+  EXPECT_EQ(other->documentElement()->xml(), "<o k=\"v\"></o>");
 }
 
 TEST(Edit, RefusedEditsRaiseAndChangeNothing) {
@@ -350,6 +444,34 @@ TEST(ElementsByTagName, ASnapshotInDocumentOrderByExactQualifiedName) {
   auto now = doc->getElementsByTagName("m");
   ASSERT_EQ(now.length(), 4u);
   for (const auto& marker : now) EXPECT_EQ(std::count(markers.begin(), markers.end(), marker), 0);
+}
+
+TEST(SingleElement, OnlyAnElementThatNoOtherSharesItsNameWith) {
+  // Deep and shallow places, text and comments between, elements after a
+  // deep subtree: the walk must come back up to find every one.
+  auto doc = parsed("<!--c--><r><a><b><c><once/></c>t</b><!--x--></a><twice/><d><e/><twice/></d><tail/></r>");
+  auto root = doc->documentElement();
+  const std::pair<const char*, bool> cases[] = {
+      {"r", true}, {"once", true}, {"tail", true}, {"e", true},
+      {"twice", false}, {"absent", false}, {"Once", false}, {"#comment", false},
+  };
+  for (const auto& [name, single] : cases) {
+    dom::NodePtr found = dom::single_element_named(*doc, name);
+    auto listed = doc->getElementsByTagName(name);
+    if (single) {
+      EXPECT_EQ(found, listed.item(0)) << name;
+    } else {
+      EXPECT_EQ(found, nullptr) << name;
+    }
+  }
+  // After edits the walk follows the tree as it is now.
+  root->removeChild(root->childNodes().item(1));
+  EXPECT_NE(dom::single_element_named(*doc, "twice"), nullptr);
+  auto moved = dom::single_element_named(*doc, "once");
+  root->insertBefore(moved, root->childNodes().item(0));
+  EXPECT_EQ(root->childNodes().item(0), moved);
+  EXPECT_EQ(dom::single_element_named(*doc, "once"), moved);
+  EXPECT_EQ(dom::single_element_named(*dom::Document::create(), "r"), nullptr);
 }
 
 TEST(Clone, KeepsOwnerLineAndAttributesApart) {
