@@ -186,6 +186,10 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
       input.blockquote->appendChild(make_br(input.index_doc));
     }
     platform::write_text_lines(out_dir + "index.html", {input.index_doc->documentElement()->xml()});
+    // Nothing after this reads the index page's tree: it goes before the
+    // pages are built, instead of standing beside them to the end.
+    input.blockquote = nullptr;
+    input.index_doc = nullptr;
 
     std::vector<dom::NodePtr> numbered;
     numbered.reserve(count);
