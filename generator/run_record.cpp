@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -33,6 +32,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/file_descriptor.h"
+#include "platform/file_error.h"
 #include "platform/input_file.h"
 #include "platform/text_file.h"
 
@@ -73,71 +74,6 @@ std::uint64_t merge_lane(std::uint64_t hash, std::uint64_t lane) {
 }
 
 // ---- files ----
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Opens a regular file no larger than an input file may be; -1 for anything
-// else, which the run then refuses in its own words. O_NONBLOCK: a FIFO in
-// the file's place must not stall the run.
-int open_regular(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) > platform::max_input_file_bytes) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Hands every piece of the file to `use`; false when it cannot be read.
-template <typename Use>
-bool read_in_pieces(const std::string& path, const Use& use) {
-  Descriptor file(open_regular(path));
-  if (file.get() < 0) return false;
-  std::string buffer(1 << 20, '\0');
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    use(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-  }
-}
-
-std::optional<std::string> read_whole(const std::string& path) {
-  Descriptor file(open_regular(path));
-  if (file.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return std::nullopt;
-  // One more byte than the file holds, so that the end shows in one read
-  // when the size is right.
-  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-  std::size_t size = 0;
-  for (;;) {
-    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(file.get(), bytes.data() + size, bytes.size() - size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
-  }
-  bytes.resize(size);
-  return bytes;
-}
 
 std::int64_t nanoseconds(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -512,18 +448,21 @@ std::optional<std::vector<InputDigest>> digest_inputs(const std::string& in_dir)
     InputDigest& input = inputs.emplace_back();
     input.name = name;
     ByteDigest digest;
-    const bool read = read_in_pieces(in_dir + input.name, [&](std::string_view piece) {
-      digest.add(piece);
-      input.size += piece.size();
-    });
-    if (!read) return std::nullopt;
+    try {
+      platform::read_input_file_in_pieces(in_dir + input.name, [&](std::string_view piece) {
+        digest.add(piece);
+        input.size += piece.size();
+      });
+    } catch (const platform::FileError&) {
+      return std::nullopt;  // the run itself says what is wrong with it
+    }
     input.digest = digest.value();
   }
   return inputs;
 }
 
 std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const std::vector<std::string>& names) {
-  Descriptor directory(open_directory(dir));
+  platform::FileDescriptor directory(open_directory(dir));
   if (directory.get() < 0) return std::nullopt;
   std::vector<FileStamp> stamps(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) stamps[i].name = names[i];
@@ -557,9 +496,13 @@ std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const 
 }
 
 std::optional<RunRecord> load_run_record(const std::string& out_dir) {
-  const std::optional<std::string> text = read_whole(out_dir + std::string(run_record_name));
-  if (!text) return std::nullopt;
-  return parse_record(*text);
+  std::string text;
+  try {
+    text = platform::read_input_file(out_dir + std::string(run_record_name));
+  } catch (const platform::FileError&) {
+    return std::nullopt;  // none yet, or not a file the record can be
+  }
+  return parse_record(text);
 }
 
 void save_run_record(const std::string& out_dir, const RunRecord& record) {
@@ -569,7 +512,7 @@ void save_run_record(const std::string& out_dir, const RunRecord& record) {
 std::vector<std::string> changed_files(const RunRecord& record, const std::string& out_dir) {
   const std::size_t count = record.files.size();
   std::vector<char> changed(count, 1);
-  Descriptor directory(open_directory(out_dir));
+  platform::FileDescriptor directory(open_directory(out_dir));
   if (directory.get() >= 0) {
     for_each_file(count, [&](std::size_t i) {
       const FileStamp& recorded = record.files[i];

@@ -1,5 +1,5 @@
 #pragma once
-// Inside the platform layer only: an owned file descriptor.
+// An owned file descriptor, closed when its holder goes.
 
 #include <cerrno>
 
@@ -16,6 +16,8 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
 
   int get() const { return fd_; }
   // 0 on success, else the errno of the failed close.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,9 +29,9 @@ std::string too_large(std::uint64_t size) {
          " (1 GiB) an input file may hold";
 }
 
-}  // namespace
-
-std::string read_input_file(const std::string& path) {
+// Opens `path` for reading once it is known to be an input file, and gives
+// its size; FileError otherwise.
+FileDescriptor open_input_file(const std::string& path, std::uint64_t& size) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer that may
   // never come.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -46,12 +47,19 @@ std::string read_input_file(const std::string& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));
   if (!S_ISREG(info.st_mode)) throw FileError(path, "cannot read", not_regular(info.st_mode));
-  const auto size = static_cast<std::uint64_t>(info.st_size);
+  size = static_cast<std::uint64_t>(info.st_size);
   if (size > max_input_file_bytes) throw FileError(path, "cannot read", too_large(size));
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
     throw FileError(path, "cannot read", error_text(errno));
+  return file;
+}
 
+}  // namespace
+
+std::string read_input_file(const std::string& path) {
+  std::uint64_t size = 0;
+  FileDescriptor file = open_input_file(path, size);
   // One byte more than the file holds, so that its end is seen in the same
   // loop; a file that grows meanwhile is read on up to the limit.
   std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
@@ -69,6 +77,24 @@ std::string read_input_file(const std::string& path) {
   }
   bytes.resize(length);
   return bytes;
+}
+
+void read_input_file_in_pieces(const std::string& path, const std::function<void(std::string_view)>& use) {
+  std::uint64_t size = 0;
+  FileDescriptor file = open_input_file(path, size);
+  std::string buffer(std::size_t{1} << 20, '\0');
+  std::uint64_t length = 0;
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path, "cannot read", error_text(errno));
+    }
+    if (got == 0) return;
+    length += static_cast<std::uint64_t>(got);
+    if (length > max_input_file_bytes) throw FileError(path, "cannot read", too_large(length));
+    use(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  }
 }
 
 }  // namespace platform

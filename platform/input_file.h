@@ -3,7 +3,9 @@
 // skeletons, the test bench's sample files and stylesheet.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,5 +19,9 @@ inline constexpr std::uint64_t max_input_file_bytes = std::uint64_t{1} << 30;  /
 // file (a FIFO, a device, a socket, a directory) or is larger than
 // max_input_file_bytes. Opening does not wait for a FIFO's writer.
 std::string read_input_file(const std::string& path);
+
+// As read_input_file, handing the bytes to `use` a piece at a time instead
+// of holding them whole.
+void read_input_file_in_pieces(const std::string& path, const std::function<void(std::string_view)>& use);
 
 }  // namespace platform

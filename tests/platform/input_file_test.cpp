@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ TEST(ReadInputFile, ReadsBytesAsTheyAre) {
   const std::string large(3 << 20, 'q');
   dir.write("large.xml", large);
   EXPECT_EQ(platform::read_input_file(dir.file("large.xml")), large);
+  for (const char* name : {"doc1sj.xml", "empty.xml", "large.xml"}) {
+    std::string joined;
+    platform::read_input_file_in_pieces(dir.file(name), [&](std::string_view piece) { joined += piece; });
+    EXPECT_EQ(joined, platform::read_input_file(dir.file(name))) << name;
+  }
 }
 
 TEST(ReadInputFile, ThroughALinkReadsTheFileItPointsTo) {
@@ -84,6 +90,12 @@ TEST_P(RefusedBeforeReading, IsFileErrorNamingTheFileAndWhatItIs) {
     EXPECT_EQ(error.action(), "cannot read");
     EXPECT_EQ(error.reason(), GetParam().reason);
     EXPECT_EQ(std::string(error.what()).rfind(path + ": cannot read: ", 0), 0u) << error.what();
+  }
+  try {
+    platform::read_input_file_in_pieces(path, [](std::string_view) { ADD_FAILURE() << "read"; });
+    ADD_FAILURE() << "no error in pieces";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.reason(), GetParam().reason);
   }
   ::alarm(0);
 }
