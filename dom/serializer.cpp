@@ -6,67 +6,17 @@
 #include <vector>
 
 #include "dom/detail/node_access.h"
+#include "dom/markup.h"
 #include "dom/node.h"
 
 namespace dom {
 
 namespace {
 
-// Written "<br/>" when empty: a browser reads a separate end tag of these as
-// a second element. Every other element gets an end tag, since "<p/>" or
-// "<script/>" does not end the element in an HTML page.
-constexpr std::array<std::string_view, 14> void_elements{
-    "br", "hr", "img", "input", "link", "meta", "area", "base", "col", "embed", "param", "source", "track", "wbr"};
-
-bool is_void_element(std::string_view name) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (auto candidate : void_elements) {
-    if (candidate.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; same && i < name.size(); ++i) same = lower(name[i]) == candidate[i];
-    if (same) return true;
-  }
-  return false;
-}
-
-// What text and attribute values escape. A reader turns a raw carriage
-// return into a line feed, and a raw tab or line break in an attribute value
-// into a blank, so those are written as character references.
-using Specials = std::array<bool, 256>;
-
-constexpr Specials specials_of(std::string_view characters) {
-  Specials table{};
-  for (char c : characters) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}
-
-constexpr Specials text_specials = specials_of("&<>\r");
-constexpr Specials attribute_specials = specials_of("&<\"\t\n\r");
-
-// One look at a table per byte: most text holds nothing to escape.
-void append_escaped(std::string_view text, const Specials& specials, std::string& out) {
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (!specials[static_cast<unsigned char>(text[at])]) continue;
-    out.append(text, start, at - start);
-    switch (text[at]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-    }
-    start = at + 1;
-  }
-  out.append(text, start);
-}
-
 void append_attribute(const Node& attribute, std::string& out) {
   out += attribute.nodeName();
   out += "=\"";
-  append_escaped(attribute.nodeValue(), attribute_specials, out);
+  append_attribute_value_markup(attribute.nodeValue(), out);
   out += '"';
 }
 
@@ -105,7 +55,7 @@ void append_opening(const Node& node, std::string& out) {
       }
       break;
     case NODE_ATTRIBUTE: append_attribute(node, out); break;
-    case NODE_TEXT: append_escaped(node.nodeValue(), text_specials, out); break;
+    case NODE_TEXT: append_text_markup(node.nodeValue(), out); break;
     case NODE_CDATA_SECTION: append_cdata(node.nodeValue(), out); break;
     case NODE_COMMENT:
       out += "<!--";

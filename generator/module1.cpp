@@ -7,6 +7,7 @@
 #include "dom/set_attribute.h"
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
+#include "generator/index_page.h"
 #include "generator/run_error.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
@@ -168,38 +169,47 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
 }
 
 ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
-  ManualReport report;
-  // Counted once: the numbering and the page pass go over the same entries,
-  // each reading them anew by position.
+  // Counted once: the numbering goes over the entries the root holds now,
+  // reading each anew by position.
   dom::ChildList entries = root->childNodes();
   const std::size_t count = entries.length();
-  report.entries = count;
+  std::vector<EntryRecord> records;
+  std::vector<std::string> filenames;
+  records.reserve(count);
+  filenames.reserve(count);
+  std::size_t counter = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    dom::NodePtr entry = entries.item(i);
+    const std::string filename = entry_file_name(counter);
+    set_attribute(entry, "filename", filename);
+    ++counter;
+    records.push_back(record_of(entry));
+    filenames.push_back(filename);
+  }
+  // Made now that every entry bears its file name.
+  TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
+  return write_manual(records, filenames, std::move(titles), input, entry_list_path(root));
+}
+
+ManualReport Module1::write_manual(std::span<const EntryRecord> entries, RunInput& input) {
+  std::vector<std::string> filenames;
+  filenames.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
+  TitleIndex titles(entries, filenames);
+  return write_manual(entries, filenames, std::move(titles), input, in_dir + entry_list_file);
+}
+
+ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
+                                   TitleIndex titles, RunInput& input, const std::string& list_path) {
+  ManualReport report;
+  report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
   try {
-    std::size_t counter = 1;
-    for (std::size_t i = 0; i < count; ++i) {
-      dom::NodePtr entry = entries.item(i);
-      const std::string filename = entry_file_name(counter);
-      set_attribute(entry, "filename", filename);
-      ++counter;
-      input.blockquote->appendChild(make_anchor(input.index_doc, filename, entry_title(entry)));
-      input.blockquote->appendChild(make_br(input.index_doc));
-    }
-    platform::write_text_lines(out_dir + "index.html", {input.index_doc->documentElement()->xml()});
-    // Nothing after this reads the index page's tree: it goes before the
-    // pages are built, instead of standing beside them to the end.
-    input.blockquote = nullptr;
-    input.index_doc = nullptr;
-
-    std::vector<dom::NodePtr> numbered;
-    numbered.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) numbered.push_back(entries.item(i));
-    // Made now that every entry bears its file name, and dropped with the run.
-    PagePass pass(*messages_, input.content, list_doc ? list_doc->documentElement() : nullptr);
-    pass.write_pages(numbered, out_dir, on_pages_written);
+    write_index(input, entries, filenames);
+    PagePass pass(*messages_, input.content, std::move(titles));
+    pass.write_pages(entries, filenames, out_dir, on_pages_written);
 
     // What the pass found on the way, about the entries of the list.
-    const std::string list_path = entry_list_path(root);
     for (const RepeatedTitle& repeated : pass.repeated_titles())
       entry_warnings.push_back(duplicate_title(in_dir + entry_list_file, repeated.line, repeated.title,
                                                repeated.first_line));
@@ -218,6 +228,25 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));
   report.written = true;
   return report;
+}
+
+void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
+                          const std::vector<std::string>& filenames) {
+  const std::string path = out_dir + "index.html";
+  if (std::optional<IndexPage> page = IndexPage::of(*input.index_doc, index_links_element)) {
+    for (std::size_t i = 0; i < entries.size(); ++i) page->add_link(filenames[i], entries[i].title());
+    platform::write_file_atomically(path, page->bytes());
+  } else {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      input.blockquote->appendChild(make_anchor(input.index_doc, filenames[i], entries[i].title()));
+      input.blockquote->appendChild(make_br(input.index_doc));
+    }
+    platform::write_text_lines(path, {input.index_doc->documentElement()->xml()});
+  }
+  // Nothing after this reads the index page's tree: it goes before the
+  // pages are built, instead of standing beside them to the end.
+  input.blockquote = nullptr;
+  input.index_doc = nullptr;
 }
 
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
@@ -252,7 +281,7 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
   RunInput input;
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
-  PagePass pass(*messages_, input.content, list_doc ? list_doc->documentElement() : nullptr);
+  PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr));
   pass.make_entry_page(entry, path);
 }
 

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dom/document.h"
 #include "generator/messages.h"
+#include "generator/entry_record.h"
 #include "generator/page_pass.h"
 #include "generator/run_input.h"
 #include "generator/run_record.h"
@@ -111,8 +113,15 @@ class Module1 {
   void check_index_skeleton(RunInput& input);
   void check_content_skeleton(RunInput& input);
 
-  // Writes the manual of the entries under `root` from the checked input.
+  // Writes the manual of the entries under `root` from the checked input,
+  // numbering them first.
   ManualReport write_manual(const dom::NodePtr& root, RunInput& input);
+  // Writes the manual of the entries of a list read without a tree.
+  ManualReport write_manual(std::span<const EntryRecord> entries, RunInput& input);
+  ManualReport write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
+                            TitleIndex titles, RunInput& input, const std::string& list_path);
+  // Writes out_dir + "index.html": a link per entry to its page.
+  void write_index(RunInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 
   // The record of the last run in out_dir (run_record.h): what a run from
   // `inputs` is made from, the recorded report when the manual written from

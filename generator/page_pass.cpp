@@ -27,21 +27,36 @@ char32_t first_control_character(std::string_view text) {
   return 0;
 }
 
-const ContentPlaceholder* placeholder_filled_by(std::string_view entry_child) {
-  for (const ContentPlaceholder& placeholder : content_placeholders)
-    if (placeholder.entry_child == entry_child) return &placeholder;
-  return nullptr;
-}
+// A page built on a copy of the skeleton's tree, filled as a template page
+// is.
+class SkeletonPage {
+ public:
+  SkeletonPage(platform::MessageService& messages, const skeleton::xml_skelton& loaded) : page_(messages) {
+    page_.load_copy_of(loaded);
+  }
+  bool fill(std::size_t placeholder, std::string_view text) {
+    const ContentPlaceholder& filled = content_placeholders[placeholder];
+    if (filled.filling == Filling::pre_element) return page_.replace_element(filled.name, "pre", text);
+    return page_.replace_emptag_to_text(filled.name, text);
+  }
+  bool add_links(const std::vector<std::string>& links) { return page_.add_links(links); }
+  void save(const std::string& path, platform::PriorFile target) const { page_.save(path, target); }
+
+ private:
+  skeleton::xml_skelton page_;
+};
 
 }  // namespace
 
-PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton,
-                   const dom::NodePtr& list_root)
-    : messages_(&messages), skeleton_(&content_skeleton), titles_(list_root) {}
+PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles)
+    : messages_(&messages),
+      skeleton_(&content_skeleton),
+      template_(content_skeleton.getDoc() ? PageTemplate::of(*content_skeleton.getDoc()) : std::nullopt),
+      titles_(std::move(titles)) {}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
-  build_page(*skeleton_, entry, path, platform::PriorFile::unknown, findings);
+  build_page(record_of(entry), path, platform::PriorFile::unknown, findings);
   keep(findings);
 }
 
@@ -50,7 +65,8 @@ void PagePass::keep(Findings& findings) {
   if (findings.control_character) control_characters_.push_back(std::move(*findings.control_character));
 }
 
-void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::string& out_dir,
+void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
+                           const std::string& out_dir,
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written) {
   const std::size_t count = entries.size();
   // Most pages of a first run are new: for those the writer need not look
@@ -58,11 +74,6 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
   const OutputListing existing(out_dir, count);
   stale_pages_ = existing.stale_pages();
   if (count == 0) return;
-  std::vector<std::string> filenames;
-  filenames.reserve(count);
-  for (const auto& entry : entries) filenames.push_back(entry_filename(entry));
-
-  const skeleton::xml_skelton& loaded = *skeleton_;
   std::size_t new_pages = 0;
   for (const auto& filename : filenames)
     if (!existing.holds(filename)) ++new_pages;
@@ -74,7 +85,7 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
       [&](std::size_t i) {
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;
-        build_page(loaded, entries[i], out_dir + filenames[i], target, found);
+        build_page(entries[i], out_dir + filenames[i], target, found);
         if (!found.unmatched.empty() || found.control_character)
           findings[i] = std::make_unique<Findings>(std::move(found));
       },
@@ -85,51 +96,49 @@ void PagePass::write_pages(const std::vector<dom::NodePtr>& entries, const std::
     if (page) keep(*page);
 }
 
-void PagePass::build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                          platform::PriorFile target, Findings& findings) const {
-  skeleton::xml_skelton page(*messages_);
-  page.load_copy_of(loaded);
+void PagePass::build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,
+                          Findings& findings) const {
+  if (template_) {
+    PageTemplate::Page page(*template_);
+    fill_page(page, entry, path, findings);
+    platform::write_file_atomically(path, page.bytes(), target);
+  } else {
+    SkeletonPage page(*messages_, *skeleton_);
+    fill_page(page, entry, path, findings);
+    page.save(path, target);
+  }
+}
 
+template <class Page>
+void PagePass::fill_page(Page& page, const EntryRecord& entry, const std::string& path, Findings& findings) const {
   std::vector<std::string> links;
-  // Counted once when the page is begun: the walk covers the children the
-  // entry had then.
-  dom::ChildList children = entry->childNodes();
-  const std::size_t count = children.length();
   // A text the page or the index shows: the first child (the title on the
   // index page, whatever its name) and the children a placeholder takes.
-  const auto shown = [&](const dom::NodePtr& child, std::string_view text) {
+  const auto shown = [&](const EntryRecord::Child& child, std::string_view text) {
     if (findings.control_character) return;
     if (const char32_t found = first_control_character(text))
-      findings.control_character = ControlCharacter{entry->sourceLine(), child->nodeName(), found};
+      findings.control_character = ControlCharacter{entry.line(), std::string(entry.name_of(child)), found};
   };
-  for (std::size_t i = 0; i < count; ++i) {
-    dom::NodePtr child = children.item(i);
-    const ContentPlaceholder* placeholder = placeholder_filled_by(child->nodeName());
-    if (!placeholder) {
-      if (i == 0) shown(child, child->text());
+  for (const EntryRecord::Child& child : entry.children()) {
+    const std::string_view text = entry.text_of(child);
+    if (child.placeholder == EntryRecord::no_placeholder) {
+      shown(child, text);  // only the first child is kept without one
       continue;
     }
-    switch (placeholder->filling) {
-      case Filling::text: {
-        const std::string text = child->text();
-        if (page.replace_emptag_to_text(placeholder->name, text) || i == 0) shown(child, text);
+    switch (content_placeholders[child.placeholder].filling) {
+      case Filling::text:
+      case Filling::pre_element:
+        if (page.fill(child.placeholder, text) || entry.is_first(child)) shown(child, text);
         break;
-      }
-      case Filling::pre_element: {
-        const std::string text = child->text();
-        if (page.replace_element(placeholder->name, "pre", text) || i == 0) shown(child, text);
-        break;
-      }
       case Filling::links: {
         // Each reference is looked up on its own: one that matches nothing
         // gets no target, never the one found for an earlier reference.
-        const std::string reference = child->text();
         std::string filename;
-        if (!lookup_filename(reference, filename))
-          findings.unmatched.push_back({child->sourceLine(), reference, file_name_of(path)});
-        shown(child, reference);
-        links.push_back(reference);
-        links.push_back(filename);
+        if (!lookup_filename(text, filename))
+          findings.unmatched.push_back({child.line, std::string(text), file_name_of(path)});
+        shown(child, text);
+        links.emplace_back(text);
+        links.push_back(std::move(filename));
         break;
       }
     }
@@ -140,7 +149,6 @@ void PagePass::build_page(const skeleton::xml_skelton& loaded, const dom::NodePt
     if (placeholder.filling == Filling::links && (!links.empty() || placeholder.without_child == WithoutChild::removed))
       page.add_links(links);
   }
-  page.save(path, target);
 }
 
 bool PagePass::lookup_filename(std::string_view title, std::string& filename) const {

@@ -8,11 +8,14 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dom/node.h"
+#include "generator/entry_record.h"
+#include "generator/page_template.h"
 #include "generator/title_index.h"
 #include "platform/message_service.h"
 #include "platform/text_file.h"
@@ -37,25 +40,22 @@ struct ControlCharacter {
 
 class PagePass {
  public:
-  // A pass over pages built on copies of `content_skeleton`, loaded
-  // already, which must outlive the pass, linking to the entries under
-  // `list_root` (no node: no reference finds an entry). The titles are
-  // indexed here, so the entries must bear their file names by now; the
-  // entry list is only read while the pass lives.
-  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton,
-           const dom::NodePtr& list_root);
+  // A pass over pages built on `content_skeleton`, loaded already, which
+  // must outlive the pass, linking to the entries `titles` indexes.
+  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles);
 
   // Builds the page of `entry` and writes it to `path`. Throws
   // platform::FileError when the page cannot be written.
   void make_entry_page(const dom::NodePtr& entry, const std::string& path);
 
-  // Writes the page of every entry of `entries` to `out_dir` + its
-  // "filename" attribute, several at once; fails as a loop over them in
+  // Writes the page of every entry of `entries` to `out_dir` + the file
+  // name of the same position in `filenames`, several at once; fails as a loop over them in
   // order would, at the first page that fails, with every page before it
   // written. `pages_written(written, total)`, when set, is called on the
   // calling thread as the pages get written. The output directory is
   // listed first, and the pages an earlier, larger run left there noted.
-  void write_pages(const std::vector<dom::NodePtr>& entries, const std::string& out_dir,
+  void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
+                   const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written);
 
   // Sets `filename` to the file name of the first entry titled exactly
@@ -77,19 +77,25 @@ class PagePass {
   const std::vector<std::string>& stale_pages() const { return stale_pages_; }
 
  private:
-  // Builds one page on a copy of `loaded` and writes it. Reads nothing but
-  // the pass's own index and skeleton and the entry, so that pages can be
-  // built on several threads at once.
   struct Findings {
     std::vector<UnmatchedReference> unmatched;
     std::optional<ControlCharacter> control_character;
   };
-  void build_page(const skeleton::xml_skelton& loaded, const dom::NodePtr& entry, const std::string& path,
-                  platform::PriorFile target, Findings& findings) const;
+  // Builds one page and writes it: from the template when the skeleton
+  // has one, else on a copy of the skeleton's tree. Reads nothing but the
+  // pass's own index, skeleton and template and the entry, so that pages
+  // can be built on several threads at once.
+  void build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,
+                  Findings& findings) const;
+  // Fills `page` from `entry`, through fill(placeholder, text) and
+  // add_links(links).
+  template <class Page>
+  void fill_page(Page& page, const EntryRecord& entry, const std::string& path, Findings& findings) const;
   void keep(Findings& findings);
 
   platform::MessageService* messages_;
   const skeleton::xml_skelton* skeleton_;
+  std::optional<PageTemplate> template_;
   TitleIndex titles_;
   std::vector<UnmatchedReference> unmatched_;
   std::vector<ControlCharacter> control_characters_;

@@ -21,11 +21,21 @@ TitleIndex::TitleIndex(const dom::NodePtr& list_root) {
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr entry = entries.item(i);
     if (!is_entry(entry)) continue;
-    // try_emplace keeps the entry already there: the first in document
-    // order wins.
-    const auto [found, added] = entry_by_title_.try_emplace(entry_title(entry), Found{entry_filename(entry), entry->sourceLine()});
-    if (!added) repeated_titles_.push_back({entry->sourceLine(), found->second.line, found->first});
+    add(entry_title(entry), entry_filename(entry), entry->sourceLine());
   }
+}
+
+TitleIndex::TitleIndex(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames) {
+  entry_by_title_.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].has_children()) add(entries[i].title(), filenames[i], entries[i].line());
+}
+
+void TitleIndex::add(std::string_view title, const std::string& filename, int line) {
+  // try_emplace keeps the entry already there: the first in document order
+  // wins.
+  const auto [found, added] = entry_by_title_.try_emplace(std::string(title), Found{filename, line});
+  if (!added) repeated_titles_.push_back({line, found->second.line, found->first});
 }
 
 const std::string* TitleIndex::filename_of(std::string_view title) const {

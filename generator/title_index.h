@@ -4,12 +4,14 @@
 // bears it, as a walk over the list from its start would find it.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "dom/node.h"
+#include "generator/entry_record.h"
 
 namespace generator {
 
@@ -32,6 +34,9 @@ class TitleIndex {
  public:
   // Indexes the entries under `list_root`; no node gives an empty index.
   explicit TitleIndex(const dom::NodePtr& list_root);
+  // Indexes `entries`, whose pages are named by `filenames` position by
+  // position.
+  TitleIndex(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 
   // The entries whose title an earlier one bears, in entry order.
   const std::vector<RepeatedTitle>& repeated_titles() const { return repeated_titles_; }
@@ -47,6 +52,8 @@ class TitleIndex {
     using is_transparent = void;
     std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
   };
+  void add(std::string_view title, const std::string& filename, int line);
+
   struct Found {
     std::string filename;
     int line;

@@ -1,0 +1,63 @@
+#pragma once
+// An entry as its page and the index read it: the first child (whose text
+// is the title) and the children that fill a placeholder of the content
+// skeleton, in order. Small enough to keep for every entry of a large list,
+// where the entry's whole tree would cost several times the list's size.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dom/node.h"
+
+namespace generator {
+
+class EntryRecord {
+ public:
+  struct Child {
+    // Index into content_placeholders of the placeholder it fills, or
+    // no_placeholder.
+    std::uint8_t placeholder;
+    int line;
+    std::size_t offset;  // of its name, followed by its text
+    std::uint32_t name_size;
+    std::size_t text_size;
+  };
+  static constexpr std::uint8_t no_placeholder = 0xff;
+
+  explicit EntryRecord(int line = 0) : line_(line) {}
+
+  // Adds the entry's next child node; `first` for the entry's first one.
+  // Only the first and those that fill a placeholder are kept.
+  void add_child(std::string_view name, std::string_view text, int line, bool first);
+  // Frees the room kept for children that never came.
+  void shrink();
+
+  int line() const { return line_; }
+  // False for an entry without child nodes: it has no title.
+  bool has_children() const { return has_first_; }
+  // The text of the first child: the title on the index page.
+  std::string_view title() const { return has_first_ ? text_of(children_.front()) : std::string_view(); }
+  // The kept children; the first child node, if any, comes first.
+  std::span<const Child> children() const { return children_; }
+  // Whether `child` is the entry's first child node.
+  bool is_first(const Child& child) const { return has_first_ && &child == &children_.front(); }
+  std::string_view name_of(const Child& child) const { return {texts_.data() + child.offset, child.name_size}; }
+  std::string_view text_of(const Child& child) const {
+    return {texts_.data() + child.offset + child.name_size, child.text_size};
+  }
+
+ private:
+  int line_;
+  bool has_first_ = false;
+  std::string texts_;
+  std::vector<Child> children_;
+};
+
+// The record of an entry of the layer's tree.
+EntryRecord record_of(const dom::NodePtr& entry);
+
+}  // namespace generator
