@@ -145,6 +145,12 @@ Diagnostic placeholder_in_raw_text(const std::string& path, int line, std::strin
                       "スタイルになるので、このスケルトンは使えません");
 }
 
+Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder) {
+  return error_at(path, line,
+                  "プレースホルダー <" + std::string(placeholder) +
+                      "> がルート要素です: テキストに置き換えるとページに要素が残らないので、このスケルトンは使えません");
+}
+
 Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines) {
   return warning_at(path, lines.size() > 1 ? lines[1] : 0,
                     "プレースホルダー <" + std::string(placeholder) + "> が " + std::to_string(lines.size()) +
