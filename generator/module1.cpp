@@ -7,6 +7,7 @@
 #include "dom/set_attribute.h"
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
+#include "generator/entry_list_records.h"
 #include "generator/index_page.h"
 #include "generator/run_error.h"
 #include "generator/skeleton_placeholders.h"
@@ -76,19 +77,32 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
-  load_entry_list();
-  const dom::NodePtr root = list_doc->documentElement();
   RunInput input;
-  check_input(root, input);
+  ManualReport report;
+  std::optional<std::vector<EntryRecord>> entries;
+  if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
+  if (entries) {
+    list_doc = nullptr;
+    check_skeletons(input);
+    remove_stale_temporaries();
+    report = write_manual(*entries, input);
+  } else {
+    load_entry_list();
+    const dom::NodePtr root = list_doc->documentElement();
+    check_input(root, input);
+    remove_stale_temporaries();
+    report = write_manual(root, input);
+  }
+  if (inputs) record_run(*inputs, report);
+  return report;
+}
 
+void Module1::remove_stale_temporaries() const {
   // What a killed run left is cleared away only by a run that goes on to
   // write: a run refused on its input leaves the directory as it was.
   platform::remove_stale_temporaries(out_dir, [](std::string_view name) {
     return is_manual_file_name(name) || name == run_record_name;
   });
-  ManualReport report = write_manual(root, input);
-  if (inputs) record_run(*inputs, report);
-  return report;
 }
 
 void Module1::load_entry_list() {

@@ -61,6 +61,11 @@ class Module1 {
   // without a document and the report is the one recorded. folianth-gen
   // sets it; the window does not, since its test bench works on list_doc.
   bool skip_unchanged_manual = false;
+  // When cleared, run reads the entry list straight into what its pages
+  // need, without list_doc's tree, which is left without a document: a
+  // fraction of the time and memory for a long list. folianth-gen clears
+  // it; the window keeps the tree for its test bench.
+  bool keep_entry_list = true;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc and makes the
@@ -108,6 +113,7 @@ class Module1 {
   // The checks before anything is written. Each throws RunError for what
   // stops the run and adds what does not to `input`'s warnings.
   void load_entry_list();
+  void remove_stale_temporaries() const;
   void check_input(const dom::NodePtr& root, RunInput& input);
   void check_skeletons(RunInput& input);
   void check_index_skeleton(RunInput& input);

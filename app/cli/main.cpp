@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   // Nothing after the run reads the entry list: an unchanged manual is left
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;
+  module.keep_entry_list = false;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   module.on_waiting_for_output_directory = [&module] {
     std::cerr << generator::waiting_for_another_run(module.out_dir) << '\n';

@@ -1,0 +1,24 @@
+#include "generator/entry_list_records.h"
+
+#include "dom/outline.h"
+
+namespace generator {
+
+std::optional<std::vector<EntryRecord>> read_entry_records(const std::string& path) {
+  std::vector<EntryRecord> entries;
+  bool all_have_children = true;
+  const bool read = dom::read_outline(path, [&](const dom::OutlineElement& element) {
+    EntryRecord& entry = entries.emplace_back(element.line);
+    for (std::size_t i = 0; i < element.children.size(); ++i) {
+      const dom::OutlineChild& child = element.children[i];
+      entry.add_child(child.name, child.text, child.line, i == 0);
+    }
+    entry.shrink();
+    all_have_children = all_have_children && entry.has_children();
+  });
+  // An entry without a title is refused with the place the tree gives.
+  if (!read || !all_have_children) return std::nullopt;
+  return entries;
+}
+
+}  // namespace generator
