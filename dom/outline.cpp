@@ -37,8 +37,13 @@ constexpr std::size_t max_text_run = XML_MAX_TEXT_LENGTH / 2;
 
 constexpr std::size_t read_block_size = std::size_t{1} << 18;
 
+// The tree's test for text it drops, as a plain loop: most texts fail it at
+// their first character, and indentation passes it after a few.
 bool is_white_space(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  for (char c : text) {
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
+  }
+  return true;
 }
 
 // Opens `path` as read_input_file does: a regular file of at most
