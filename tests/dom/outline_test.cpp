@@ -33,7 +33,9 @@ std::string shown(const std::vector<SeenEntry>& entries) {
   std::ostringstream out;
   for (const auto& entry : entries) {
     out << "<" << entry.name << "@" << entry.line << ">";
-    for (const auto& child : entry.children) out << " [" << child.name << "@" << child.line << " \"" << child.text << "\"]";
+    for (const auto& child : entry.children) {
+      out << " [" << child.name << "@" << child.line << " \"" << child.text << "\"]";
+    }
     out << "\n";
   }
   return out.str();
@@ -153,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "<r>\n<e>\n<t>near</t>\n</e>" + many_lines(65530) + "<e>\n<t>a</t>\n<u>b</u>\n<v>\nc\n</v>x\n</e>" +
                         many_lines(70000) + "<e><t>far\n" + long_multiline_text() + "</t>text\n</e></r>",
                     true},
-        OutlineCase{"comments and instructions outside the root", "<?pi before?><!--c-->\n<r><e><t>x</t></e></r><!--d-->",
-                    true},
+        OutlineCase{"comments and instructions outside the root",
+                    "<?pi before?><!--c-->\n<r><e><t>x</t></e></r><!--d-->", true},
         OutlineCase{"root without entries", "<r>\n</r>", true},
         // Documents it declines.
         OutlineCase{"document type", "<!DOCTYPE r>\n<r><e><t>x</t></e></r>", false},
