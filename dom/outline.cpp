@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <libxml/SAX2.h>
@@ -17,6 +15,7 @@
 
 #include "dom/detail/libxml_support.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_error.h"
 #include "platform/input_file.h"
 
 namespace dom {
@@ -44,20 +43,6 @@ bool is_white_space(std::string_view text) {
     if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
   }
   return true;
-}
-
-// Opens `path` as read_input_file does: a regular file of at most
-// max_input_file_bytes; no file otherwise (Document::load then says why).
-std::optional<platform::FileDescriptor> open_input(const std::string& path) {
-  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-  platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  if (static_cast<std::uint64_t>(info.st_size) > platform::max_input_file_bytes) return std::nullopt;
-  const int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
-  return std::optional<platform::FileDescriptor>(std::move(file));
 }
 
 // Hands libxml2 the file's bytes as Document::load hands it the bytes it
@@ -370,8 +355,13 @@ int OutlineCollector::line() const {
 }  // namespace
 
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use) {
-  std::optional<platform::FileDescriptor> file = open_input(path);
-  if (!file) return false;
+  std::optional<platform::FileDescriptor> file;
+  try {
+    std::uint64_t size = 0;
+    file.emplace(platform::open_input_file(path, size));
+  } catch (const platform::FileError&) {
+    return false;  // Document::load says why
+  }
   prepare_libxml();
   LibxmlErrorCapture capture;
   ParserContextOwner context(xmlNewParserCtxt());

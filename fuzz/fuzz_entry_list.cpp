@@ -1,12 +1,17 @@
 // The bytes are the entry list (doc1.xml); a whole run over it with small
-// fixed skeletons. Errors the run reports are expected; a crash, a sanitizer
-// report, a hang or a run that claims pages it did not write are findings.
+// fixed skeletons, once over the list's tree and once as folianth-gen reads
+// it, straight into records. Errors the run reports are expected; a crash, a
+// sanitizer report, a hang, a run that claims pages it did not write, or two
+// runs that differ in a byte or a message are findings.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_workspace.h"
 #include "generator/entry_file_name.h"
@@ -21,7 +26,41 @@ namespace {
 struct Workspace {
   testing_support::InputDir in;
   testing_support::TempDir out;
+  testing_support::TempDir out_from_records;
 };
+
+struct Outcome {
+  std::optional<platform::Diagnostic> refusal;
+  std::vector<platform::Diagnostic> warnings;
+  std::map<std::string, std::string> files;
+};
+
+// A run as folianth-gen makes it, into `out`.
+Outcome run_from_records(const Workspace& workspace) {
+  fuzzing::empty_directory(workspace.out_from_records.path());
+  platform::RecordedMessages messages;
+  platform::RecordedTrace trace;
+  generator::Module1 module(messages, trace);
+  module.keep_entry_list = false;
+  Outcome outcome;
+  try {
+    outcome.warnings = module.run(workspace.in.dir(), workspace.out_from_records.dir()).warnings;
+  } catch (const generator::RunError& error) {
+    outcome.refusal = error.diagnostic();
+  }
+  for (const auto& file : std::filesystem::directory_iterator(workspace.out_from_records.path())) {
+    const std::string name = file.path().filename().string();
+    if (name != ".folianth-run") outcome.files[name] = workspace.out_from_records.read(name);
+  }
+  return outcome;
+}
+
+// `warnings` with the output directory's name in their texts replaced.
+std::vector<platform::Diagnostic> named_alike(std::vector<platform::Diagnostic> warnings, const std::string& from,
+                                              const std::string& to) {
+  for (auto& warning : warnings) warning.text = testing_support::replaced(warning.text, from, to);
+  return warnings;
+}
 
 }  // namespace
 
@@ -34,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
   generator::ManualReport report;
+  const Outcome from_records = run_from_records(workspace);
   try {
     report = module.run(workspace.in.dir(), workspace.out.dir());
   } catch (const generator::RunError& error) {
@@ -42,7 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // both are found before anything is written.
     if (error.diagnostic().path != workspace.in.dir() + "doc1.xml") fuzzing::broken(error.what());
     if (!std::filesystem::is_empty(workspace.out.path())) fuzzing::broken("a refused entry list wrote pages");
+    if (from_records.refusal != error.diagnostic()) fuzzing::broken("refused otherwise when read into records");
     return 0;
+  }
+  if (from_records.refusal) fuzzing::broken("refused only when read into records");
+  if (named_alike(from_records.warnings, workspace.out_from_records.dir(), workspace.out.dir()) != report.warnings)
+    fuzzing::broken("other warnings when read into records");
+  std::size_t files = 0;
+  for (const auto& file : std::filesystem::directory_iterator(workspace.out.path()))
+    files += file.path().filename() != ".folianth-run";
+  if (files != from_records.files.size()) fuzzing::broken("other files from records");
+  for (const auto& [name, bytes] : from_records.files) {
+    if (!workspace.out.exists(name) || workspace.out.read(name) != bytes) fuzzing::broken("other files from records");
   }
   if (!messages.texts.empty()) fuzzing::broken("a message about sound skeletons");
   if (!report.written) fuzzing::broken("a run without an error wrote nothing");

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "dom/document.h"
-#include "generator/messages.h"
 #include "generator/entry_record.h"
+#include "generator/messages.h"
 #include "generator/page_pass.h"
 #include "generator/run_input.h"
 #include "generator/run_record.h"
@@ -113,7 +113,6 @@ class Module1 {
   // The checks before anything is written. Each throws RunError for what
   // stops the run and adds what does not to `input`'s warnings.
   void load_entry_list();
-  void remove_stale_temporaries() const;
   void check_input(const dom::NodePtr& root, RunInput& input);
   void check_skeletons(RunInput& input);
   void check_index_skeleton(RunInput& input);
@@ -126,6 +125,8 @@ class Module1 {
   ManualReport write_manual(std::span<const EntryRecord> entries, RunInput& input);
   ManualReport write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                             TitleIndex titles, RunInput& input, const std::string& list_path);
+  // Clears away the temporary files a killed run left in out_dir.
+  void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.
   void write_index(RunInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 

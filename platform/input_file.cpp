@@ -29,8 +29,8 @@ std::string too_large(std::uint64_t size) {
          " (1 GiB) an input file may hold";
 }
 
-// Opens `path` for reading once it is known to be an input file, and gives
-// its size; FileError otherwise.
+}  // namespace
+
 FileDescriptor open_input_file(const std::string& path, std::uint64_t& size) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer that may
   // never come.
@@ -54,8 +54,6 @@ FileDescriptor open_input_file(const std::string& path, std::uint64_t& size) {
     throw FileError(path, "cannot read", error_text(errno));
   return file;
 }
-
-}  // namespace
 
 std::string read_input_file(const std::string& path) {
   std::uint64_t size = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 // The largest input file read: far above any real manual (a list of 100,000
@@ -19,6 +21,10 @@ inline constexpr std::uint64_t max_input_file_bytes = std::uint64_t{1} << 30;  /
 // file (a FIFO, a device, a socket, a directory) or is larger than
 // max_input_file_bytes. Opening does not wait for a FIFO's writer.
 std::string read_input_file(const std::string& path);
+
+// The file opened for reading, with the refusals of read_input_file made
+// before anything is read, and its size at opening; FileError otherwise.
+FileDescriptor open_input_file(const std::string& path, std::uint64_t& size);
 
 // As read_input_file, handing the bytes to `use` a piece at a time instead
 // of holding them whole.
