@@ -1,5 +1,7 @@
 // The bytes are the content skeleton (cont-skel2.xml): a run builds every
-// page from it, then each skeleton operation is applied to it directly.
+// page from it, each of which must be the page built on a copy of the
+// skeleton's tree by the skeleton's own operations; then each operation is
+// applied to the skeleton directly.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +73,29 @@ void drive_skeleton(const Workspace& workspace) {
   }
 }
 
+// The page of an entry of the workspace's list as the skeleton's own
+// operations build it: the title, the three "pre" texts, the links.
+struct EntryFilling {
+  const char* title;
+  const char* arguments;
+  const char* description;
+  const char* file;
+  std::vector<std::string> links;
+};
+
+void compare_with_tree(const Workspace& workspace, const char* page_name, const EntryFilling& filling) {
+  platform::RecordedMessages messages;
+  skeleton::xml_skelton page(messages);
+  if (!page.load(workspace.in.file("cont-skel2.xml"))) fuzzing::broken("a skeleton that loaded for the run");
+  if (filling.title) page.replace_emptag_to_text("mokuji", filling.title);
+  if (filling.arguments) page.replace_element("rarguments", "pre", filling.arguments);
+  if (filling.description) page.replace_element("rdescription", "pre", filling.description);
+  if (filling.file) page.replace_element("rfile", "pre", filling.file);
+  page.add_links(filling.links);
+  page.save(workspace.out.file("on-tree.html"));
+  if (workspace.out.read("on-tree.html") != workspace.out.read(page_name)) fuzzing::broken(page_name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,9 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
+  bool written = false;
   try {
-    module.run(workspace.in.dir(), workspace.out.dir());
+    written = module.run(workspace.in.dir(), workspace.out.dir()).written;
   } catch (const std::runtime_error&) {
+  }
+  if (written) {
+    compare_with_tree(workspace, "a001.html",
+                      {"open", "name", "Opens & reads.", "a.c", {"close", "a002.html", "missing", ""}});
+    compare_with_tree(workspace, "a002.html", {"close", nullptr, nullptr, nullptr, {"open", "a001.html"}});
+    compare_with_tree(workspace, "a003.html", {nullptr, nullptr, nullptr, nullptr, {}});
   }
   drive_skeleton(workspace);
   return 0;

@@ -148,7 +148,7 @@ Diagnostic placeholder_in_raw_text(const std::string& path, int line, std::strin
 Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder) {
   return error_at(path, line,
                   "プレースホルダー <" + std::string(placeholder) +
-                      "> がルート要素です: テキストに置き換えるとページに要素が残らないので、このスケルトンは使えません");
+                      "> がルート要素です: 項目の内容に置き換えるとページにルート要素が残らないので、このスケルトンは使えません");
 }
 
 Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines) {

@@ -60,8 +60,8 @@ platform::Diagnostic content_skeleton_not_loaded(Wording wording, const std::str
 // markup or code.
 platform::Diagnostic placeholder_in_raw_text(const std::string& path, int line, std::string_view placeholder,
                                              std::string_view raw_text_element);
-// The placeholder `placeholder`, which a text takes the place of, is the
-// skeleton's root element: a page cannot be a text alone.
+// The placeholder `placeholder`, which a text or the links take the place
+// of, is the skeleton's root element: a page cannot be text alone.
 platform::Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder);
 // Warning: the placeholder `placeholder` occurs on each of `lines`, so it
 // counts as absent.

@@ -157,10 +157,11 @@ void Module1::check_content_skeleton(RunInput& input) {
   for (const ContentPlaceholder& placeholder : content_placeholders) names.push_back(placeholder.name);
   const SkeletonScan scan = scan_skeleton(*input.content.getDoc(), names);
   refuse_placeholder_in_raw_text(path, scan);
-  // Replaced by a text, the root element would leave the page without one.
+  // Replaced by a text or the links, the root element would leave the page
+  // without one.
   const dom::NodePtr root = input.content.getTop();
   for (const ContentPlaceholder& placeholder : content_placeholders) {
-    if (placeholder.filling == Filling::text && root->nodeName() == placeholder.name)
+    if (placeholder.filling != Filling::pre_element && root->nodeName() == placeholder.name)
       throw RunError(placeholder_as_root(path, root->sourceLine(), placeholder.name));
   }
   std::vector<platform::Diagnostic> warnings;

@@ -126,8 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "in/cont-skel2.xml:1: error: プレースホルダー <mokuji> が <script> 要素の中にあります: script と style "
                     "の中では項目リストのテキストがそのままスクリプトやスタイルになるので、このスケルトンは使えません"},
         RefusedCase{"title_as_the_root", "cont-skel2.xml", "<?xml version=\"1.0\"?>\n<mokuji><link/></mokuji>",
-                    "in/cont-skel2.xml:2: error: プレースホルダー <mokuji> がルート要素です: テキストに置き換えるとページに"
-                    "要素が残らないので、このスケルトンは使えません"},
+                    "in/cont-skel2.xml:2: error: プレースホルダー <mokuji> がルート要素です: 項目の内容に置き換えるとページ"
+                    "にルート要素が残らないので、このスケルトンは使えません"},
+        RefusedCase{"links_as_the_root", "cont-skel2.xml", "<link><mokuji/></link>",
+                    "in/cont-skel2.xml:1: error: プレースホルダー <link> がルート要素です: 項目の内容に置き換えるとページ"
+                    "にルート要素が残らないので、このスケルトンは使えません"},
         // Any letter case, any depth, a prefix of its own: still a script or
         // a style to a browser.
         RefusedCase{"links_in_a_style_in_capitals", "cont-skel2.xml",
