@@ -68,8 +68,8 @@ class Module1 {
   bool keep_entry_list = true;
 
   // One run as the generator window's Run performs it: stores both
-  // directories, loads in_dir + "doc1.xml" into a new list_doc and makes the
-  // manual of its entries. Every input is loaded and checked before the
+  // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it
+  // without one, see keep_entry_list) and makes the manual of its entries. Every input is loaded and checked before the
   // first file is written, so a run that fails on its input leaves the
   // output directory as it was. What stops the run is thrown as RunError:
   // an empty directory name, an entry list that cannot be loaded ("can't
