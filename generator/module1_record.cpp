@@ -46,7 +46,7 @@ std::optional<ManualReport> Module1::recorded_report(const RunInputs& inputs) co
   report.entries = record->entries;
   report.warnings = std::move(record->warnings);
   // Pages another run left may have come or gone since: the directory says.
-  report.stale_pages = OutputListing(out_dir, report.entries).stale_pages();
+  report.stale_pages = stale_pages_in(out_dir, report.entries);
   if (!report.stale_pages.empty())
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));
   return report;

@@ -17,6 +17,10 @@ namespace generator {
 // "a1000.html") with N above `entries`. Not "a0100.html": no run writes it.
 bool is_page_numbered_above(std::string_view name, std::size_t entries);
 
+// The pages an earlier, larger run left in `dir`, as OutputListing finds
+// them, without keeping every name.
+std::vector<std::string> stale_pages_in(const std::string& dir, std::size_t entries);
+
 class OutputListing {
  public:
   // Lists `dir` ("" for the current directory) as it is now, for a run of
