@@ -1,6 +1,7 @@
 #include "dom/outline.h"
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 #include "dom/detail/outline_split.h"
@@ -9,18 +10,26 @@ namespace dom {
 
 namespace {
 
-// More threads than this gain little: the parse of a piece is then no longer
-// what takes the time.
-constexpr unsigned most_pieces = 8;
-// A piece smaller than this costs more in starting a parser and a thread
-// than reading it on the one thread saves.
-constexpr std::size_t least_piece_bytes = std::size_t{2} << 20;
+// More threads than this gain little: the parsing is then no longer what
+// takes the time.
+constexpr unsigned most_threads = 8;
+// Files smaller than this are read on one thread: starting threads would
+// cost more than they save.
+constexpr std::size_t least_file_bytes = std::size_t{4} << 20;
+// Small enough that the entries of the pieces read ahead of the calling
+// thread stay a few megabytes, large enough that starting a parser for each
+// costs little.
+constexpr std::size_t piece_bytes = std::size_t{256} << 10;
 
 }  // namespace
 
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use) {
-  const unsigned pieces = std::clamp(std::thread::hardware_concurrency(), 1u, most_pieces);
-  return read_outline_split(path, use, pieces, least_piece_bytes).whole;
+  SplitLimits limits;
+  limits.threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
+  limits.most_pieces = std::numeric_limits<std::size_t>::max();
+  limits.least_piece_bytes = piece_bytes;
+  limits.least_file_bytes = least_file_bytes;
+  return read_outline_split(path, use, limits).whole;
 }
 
 }  // namespace dom

@@ -3,10 +3,11 @@
 // process (load_list gives the same for the whole tree). With "check", the
 // file is then also loaded as a tree and every entry compared with the
 // outline; that load raises the peak, so check runs are not for memory.
-// With "pieces=N" the file is read in at most N pieces (1: on one thread)
-// instead of as many as the machine's threads give.
+// With "threads=N" the file is read on N threads (1: with one parser), in
+// pieces of PIECE_KIB (environment, 256 unless given), instead of as the
+// machine's threads give.
 //
-//   read_outline FILE [REPS] [check] [pieces=N]
+//   read_outline FILE [REPS] [check] [threads=N]
 
 #include <sys/resource.h>
 
@@ -64,10 +65,10 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   bool check = false;
-  long pieces = 0;  // as read_outline chooses
+  long threads = 0;  // as read_outline chooses
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "check") == 0) check = true;
-    if (std::strncmp(argv[i], "pieces=", 7) == 0) pieces = std::max(1L, std::atol(argv[i] + 7));
+    if (std::strncmp(argv[i], "threads=", 8) == 0) threads = std::max(1L, std::atol(argv[i] + 8));
   }
   std::size_t pieces_read = 0;
   double best = 1e9;
@@ -80,9 +81,10 @@ int main(int argc, char** argv) {
       children += element.children.size();
     };
     bool whole = false;
-    if (pieces > 0) {
-      const dom::SplitRead read =
-          dom::read_outline_split(path, count, static_cast<std::size_t>(pieces), std::size_t{2} << 20);
+    if (threads > 0) {
+      const std::size_t piece_bytes = std::getenv("PIECE_KIB") ? std::atol(std::getenv("PIECE_KIB")) * 1024 : 256 * 1024;
+      const dom::SplitRead read = dom::read_outline_split(
+          path, count, {.threads = static_cast<std::size_t>(threads), .most_pieces = SIZE_MAX, .least_piece_bytes = piece_bytes});
       whole = read.whole;
       pieces_read = read.pieces;
     } else {

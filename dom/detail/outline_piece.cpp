@@ -96,28 +96,29 @@ bool PieceSource::refill() {
   return true;
 }
 
-std::size_t PieceEntries::keep(std::string_view text) {
-  const std::size_t at = bytes_.size();
+std::uint32_t PieceEntries::keep(std::string_view text) {
+  const auto at = static_cast<std::uint32_t>(bytes_.size());
   bytes_.append(text);
   return at;
 }
 
 void PieceEntries::add(const OutlineElement& element) {
-  entries_.push_back({keep(element.name), element.name.size(), element.line, children_.size(),
-                      element.children.size()});
+  auto size_of = [](std::size_t size) { return static_cast<std::uint32_t>(size); };
+  entries_.push_back({keep(element.name), size_of(element.name.size()), element.line, size_of(element.children.size())});
   for (const OutlineChild& child : element.children) {
-    const std::size_t name_at = keep(child.name);
-    children_.push_back({name_at, child.name.size(), keep(child.text), child.text.size(), child.line});
+    const std::uint32_t name_at = keep(child.name);
+    children_.push_back({name_at, size_of(child.name.size()), keep(child.text), size_of(child.text.size()), child.line});
   }
 }
 
 void PieceEntries::hand_over(int line_offset, const std::function<void(const OutlineElement&)>& use) const {
   const std::string_view bytes = bytes_;
   std::vector<OutlineChild> children;
+  std::size_t next_child = 0;
   for (const Entry& entry : entries_) {
     children.clear();
-    for (std::size_t i = entry.first_child; i < entry.first_child + entry.child_count; ++i) {
-      const Child& child = children_[i];
+    for (std::uint32_t i = 0; i < entry.child_count; ++i) {
+      const Child& child = children_[next_child++];
       children.push_back({bytes.substr(child.name_at, child.name_size), bytes.substr(child.text_at, child.text_size),
                           child.line + line_offset});
     }

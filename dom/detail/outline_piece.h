@@ -74,16 +74,19 @@ class PieceEntries {
   void hand_over(int line_offset, const std::function<void(const OutlineElement&)>& use) const;
 
  private:
+  // A piece's names and texts are fewer bytes than the file's (every
+  // reference and every character in Shift_JIS comes out at most half as long
+  // again), so 32 bits hold their places.
   struct Entry {
-    std::size_t name_at, name_size;
+    std::uint32_t name_at, name_size;
     int line;
-    std::size_t first_child, child_count;
+    std::uint32_t child_count;
   };
   struct Child {
-    std::size_t name_at, name_size, text_at, text_size;
+    std::uint32_t name_at, name_size, text_at, text_size;
     int line;
   };
-  std::size_t keep(std::string_view text);
+  std::uint32_t keep(std::string_view text);
 
   std::string bytes_;
   std::vector<Entry> entries_;

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -49,18 +51,21 @@ struct PieceResult {
   bool whole = false;
   PieceEntries entries;
   std::uint64_t line_ends = 0;
+  std::exception_ptr failure;
 };
 
 PieceResult read_piece(int fd, const std::string& path, const PieceBounds& bounds, const char* encoding,
-                       std::atomic<bool>& stop) {
+                       const std::atomic<bool>& stop) {
   PieceResult result;
-  PieceSource source(fd, bounds, stop);
-  const bool whole = parse_outline(&PieceSource::read, &source, path.c_str(), encoding,
-                                   [&](const OutlineElement& element) { result.entries.add(element); });
-  result.whole = whole && !source.failed() && source.complete();
-  result.line_ends = source.line_ends();
-  // The others need not go on: the file is then read again on one thread.
-  if (!result.whole) stop.store(true, std::memory_order_relaxed);
+  try {
+    PieceSource source(fd, bounds, stop);
+    const bool whole = parse_outline(&PieceSource::read, &source, path.c_str(), encoding,
+                                     [&](const OutlineElement& element) { result.entries.add(element); });
+    result.whole = whole && !source.failed() && source.complete();
+    result.line_ends = source.line_ends();
+  } catch (...) {
+    result.failure = std::current_exception();
+  }
   return result;
 }
 
@@ -70,9 +75,10 @@ struct Plan {
 };
 
 // How the file is cut, or nullopt when it cannot be.
-std::optional<Plan> plan_of(int fd, std::uint64_t size, std::size_t most_pieces, std::size_t least_piece_bytes) {
+std::optional<Plan> plan_of(int fd, std::uint64_t size, const SplitLimits& limits) {
+  if (limits.threads < 2 || size < limits.least_file_bytes) return std::nullopt;
   const std::uint64_t count =
-      std::min<std::uint64_t>(most_pieces, size / std::max<std::size_t>(least_piece_bytes, 1));
+      std::min<std::uint64_t>(limits.most_pieces, size / std::max<std::size_t>(limits.least_piece_bytes, 1));
   if (count < 2) return std::nullopt;
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(head_size, size)), '\0');
   if (read_at(fd, head.data(), head.size(), 0) != static_cast<long>(head.size())) return std::nullopt;
@@ -91,33 +97,92 @@ std::optional<Plan> plan_of(int fd, std::uint64_t size, std::size_t most_pieces,
   const std::string start_tag = "<" + shape->root_name + ">";
   const std::string end_tag = "</" + shape->root_name + ">";
   Plan plan{*shape, {}};
-  std::vector<PieceBounds>& pieces = plan.pieces;
-  pieces.push_back({0, cuts.front(), "", end_tag});
+  plan.pieces.push_back({0, cuts.front(), "", end_tag});
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     const bool last = i + 1 == cuts.size();
-    pieces.push_back({cuts[i], last ? std::nullopt : std::optional<std::uint64_t>(cuts[i + 1]), start_tag,
-                      last ? "" : end_tag});
+    plan.pieces.push_back({cuts[i], last ? std::nullopt : std::optional<std::uint64_t>(cuts[i + 1]), start_tag,
+                           last ? "" : end_tag});
   }
   return plan;
 }
 
+// The pieces in the making. Threads take them in order; a piece is taken
+// only while fewer than `window` pieces are read and not yet handed over, so
+// that the entries waiting for the calling thread stay few whatever the
+// file's size.
+class PieceQueue {
+ public:
+  PieceQueue(std::size_t count, std::size_t window) : results_(count), window_(window) {}
+
+  // The next piece to read, waiting while the window is full; nullopt when
+  // none is left or the reading stops.
+  std::optional<std::size_t> take() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopped() || next_ == results_.size() || next_ < handed_ + window_; });
+    if (stopped() || next_ == results_.size()) return std::nullopt;
+    return next_++;
+  }
+
+  void finish(std::size_t piece, PieceResult result) {
+    {
+      std::lock_guard lock(mutex_);
+      // The others need not go on: the file is then read on one thread.
+      if (!result.whole) stop_.store(true, std::memory_order_relaxed);
+      results_[piece] = std::move(result);
+    }
+    changed_.notify_all();
+  }
+
+  // Waits for the piece, the next to be handed over; a piece that no thread
+  // will read comes back not whole.
+  PieceResult wait_for(std::size_t piece) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return results_[piece] || (stopped() && piece >= next_); });
+    PieceResult result = results_[piece] ? std::move(*results_[piece]) : PieceResult{};
+    results_[piece].reset();
+    ++handed_;
+    lock.unlock();
+    changed_.notify_all();
+    return result;
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_.store(true, std::memory_order_relaxed);
+    }
+    changed_.notify_all();
+  }
+
+  const std::atomic<bool>& stop_flag() const { return stop_; }
+
+ private:
+  bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<PieceResult>> results_;
+  std::size_t window_;
+  std::size_t next_ = 0;
+  std::size_t handed_ = 0;
+  std::atomic<bool> stop_{false};
+};
+
 // The threads reading pieces; leaving, it stops them and waits for them.
 struct PieceThreads {
-  std::atomic<bool> stop{false};
-  std::vector<std::future<PieceResult>> results;
+  PieceQueue& queue;
+  std::vector<std::thread> threads;
 
   ~PieceThreads() {
-    stop.store(true, std::memory_order_relaxed);
-    for (auto& result : results) {
-      if (result.valid()) result.wait();
-    }
+    queue.stop();
+    for (auto& thread : threads) thread.join();
   }
 };
 
 }  // namespace
 
 SplitRead read_outline_split(const std::string& path, const std::function<void(const OutlineElement&)>& use,
-                             std::size_t most_pieces, std::size_t least_piece_bytes) {
+                             const SplitLimits& limits) {
   std::optional<platform::FileDescriptor> file;
   std::uint64_t size = 0;
   try {
@@ -125,39 +190,41 @@ SplitRead read_outline_split(const std::string& path, const std::function<void(c
   } catch (const platform::FileError&) {
     return {false, 1};  // Document::load says why
   }
-  const std::optional<Plan> plan = plan_of(file->get(), size, most_pieces, least_piece_bytes);
+  const std::optional<Plan> plan = plan_of(file->get(), size, limits);
   if (!plan) return {read_outline_serial(path, use), 1};
   const std::vector<PieceBounds>& pieces = plan->pieces;
   const char* later_encoding = plan->shape.piece_encoding.empty() ? nullptr : plan->shape.piece_encoding.c_str();
-
-  prepare_libxml();
   const int fd = file->get();
 
+  prepare_libxml();
   std::size_t handed_over = 0;
   bool all_whole = true;
   {
-    PieceThreads threads;
+    const std::size_t thread_count = std::min(limits.threads, pieces.size());
+    PieceQueue queue(pieces.size(), thread_count + 2);
+    PieceThreads threads{queue, {}};
+    auto read_pieces = [&] {
+      while (std::optional<std::size_t> piece = queue.take()) {
+        const char* encoding = *piece == 0 ? nullptr : later_encoding;
+        queue.finish(*piece, read_piece(fd, path, pieces[*piece], encoding, queue.stop_flag()));
+      }
+    };
     try {
-      for (std::size_t i = 1; i < pieces.size(); ++i) {
-        threads.results.push_back(std::async(std::launch::async, read_piece, fd, std::cref(path),
-                                             std::cref(pieces[i]), later_encoding, std::ref(threads.stop)));
-      }
+      for (std::size_t i = 0; i < thread_count; ++i) threads.threads.emplace_back(read_pieces);
     } catch (const std::system_error&) {
-      all_whole = false;  // no thread to be had: the one-thread read
+      if (threads.threads.empty()) all_whole = false;  // no thread to be had: the one-thread read
     }
-    if (all_whole) {
-      std::uint64_t line_offset = 0;
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        PieceResult result = i == 0 ? read_piece(fd, path, pieces[0], nullptr, threads.stop)
-                                    : threads.results[i - 1].get();
-        if (!result.whole) {
-          all_whole = false;
-          break;
-        }
-        result.entries.hand_over(static_cast<int>(line_offset), use);
-        handed_over += result.entries.size();
-        line_offset += result.line_ends;
+    std::uint64_t line_offset = 0;
+    for (std::size_t i = 0; i < pieces.size() && all_whole; ++i) {
+      PieceResult result = queue.wait_for(i);
+      if (result.failure) std::rethrow_exception(result.failure);
+      if (!result.whole) {
+        all_whole = false;
+        break;
       }
+      result.entries.hand_over(static_cast<int>(line_offset), use);
+      handed_over += result.entries.size();
+      line_offset += result.line_ends;
     }
   }
   if (all_whole) return {true, pieces.size()};

@@ -67,7 +67,8 @@ Outlined outline_of(const std::string& path) {
 Outlined outline_in_pieces(const std::string& path, std::size_t pieces) {
   Outlined result;
   const dom::SplitRead read = dom::read_outline_split(
-      path, [&](const dom::OutlineElement& element) { result.entries.push_back(seen(element)); }, pieces, 1);
+      path, [&](const dom::OutlineElement& element) { result.entries.push_back(seen(element)); },
+      {.threads = pieces == 7 ? 3u : pieces, .most_pieces = pieces});
   result.whole = read.whole;
   result.pieces = read.pieces;
   return result;
@@ -298,8 +299,12 @@ TEST_P(PiecesAgainstOneThread, GiveWhatTheOneThreadReadGives) {
   EXPECT_EQ(in_pieces.whole, one_thread.whole);
   EXPECT_EQ(in_pieces.entries, one_thread.entries)
       << "pieces:\n" << shown(in_pieces.entries) << "one thread:\n" << shown(one_thread.entries);
-  if (c.splits) EXPECT_GT(in_pieces.pieces, 1u);
-  if (c.whole) EXPECT_EQ(in_pieces.entries, tree_walk_of(path));
+  if (c.splits) {
+    EXPECT_GT(in_pieces.pieces, 1u);
+  }
+  if (c.whole) {
+    EXPECT_EQ(in_pieces.entries, tree_walk_of(path));
+  }
 }
 
 void PrintTo(const std::tuple<OutlineCase, int>& param, std::ostream* out) {
@@ -336,7 +341,7 @@ TEST(Outline, WhatTheCallerThrowsInAnyPieceEndsTheReadingAndReachesIt) {
                                          [&](const dom::OutlineElement&) {
                                            if (++calls == throwing_at) throw std::runtime_error("stop");
                                          },
-                                         4, 1),
+                                         {.threads = 3, .most_pieces = 5}),
                  std::runtime_error);
     EXPECT_EQ(calls, throwing_at);
   }
