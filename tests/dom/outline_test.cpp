@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
+#include "dom/detail/outline_split.h"
 #include "dom/outline.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,17 +45,32 @@ std::string shown(const std::vector<SeenEntry>& entries) {
 struct Outlined {
   bool whole = false;
   std::vector<SeenEntry> entries;
+  std::size_t pieces = 1;
 };
+
+SeenEntry seen(const dom::OutlineElement& element) {
+  SeenEntry entry{std::string(element.name), element.line, {}};
+  for (const auto& child : element.children) {
+    entry.children.push_back({std::string(child.name), std::string(child.text), child.line});
+  }
+  return entry;
+}
 
 Outlined outline_of(const std::string& path) {
   Outlined result;
-  result.whole = dom::read_outline(path, [&](const dom::OutlineElement& element) {
-    SeenEntry entry{std::string(element.name), element.line, {}};
-    for (const auto& child : element.children) {
-      entry.children.push_back({std::string(child.name), std::string(child.text), child.line});
-    }
-    result.entries.push_back(std::move(entry));
-  });
+  result.whole = dom::read_outline(path, [&](const dom::OutlineElement& element) { result.entries.push_back(seen(element)); });
+  return result;
+}
+
+// The reader made to cut even a small file into up to `pieces` pieces; one
+// piece is the read on one thread.
+Outlined outline_in_pieces(const std::string& path, std::size_t pieces) {
+  Outlined result;
+  const dom::SplitRead read = dom::read_outline_split(
+      path, [&](const dom::OutlineElement& element) { result.entries.push_back(seen(element)); },
+      {.threads = pieces == 7 ? 3u : pieces, .most_pieces = pieces});
+  result.whole = read.whole;
+  result.pieces = read.pieces;
   return result;
 }
 
@@ -96,7 +112,8 @@ std::string long_multiline_text() {
 struct OutlineCase {
   const char* what;
   std::string bytes;
-  bool whole;  // whether the outline is expected to stand for the document
+  bool whole;           // whether the outline is expected to stand for the document
+  bool splits = false;  // whether it is expected to be read in pieces when asked to
 };
 
 void PrintTo(const OutlineCase& c, std::ostream* out) { *out << c.what; }
@@ -118,9 +135,8 @@ TEST_P(OutlineAgainstTree, GivesWhatTheTreeHoldsOrDeclines) {
 // "日本語～、①" in Shift_JIS as Windows writes it.
 const std::string shift_jis_text = "\x93\xfa\x96\x7b\x8c\xea\x81\x60\x81\x41\x87\x40";
 
-INSTANTIATE_TEST_SUITE_P(
-    Dom, OutlineAgainstTree,
-    testing::Values(
+std::vector<OutlineCase> one_piece_cases() {
+  return {
         // Documents the outline stands for.
         OutlineCase{"indented list",
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manual>\n  <entry>\n    <title>open</title>\n"
@@ -177,7 +193,126 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"empty file", "", false},
         OutlineCase{"text past the parser's limit", "<r><e><t>" + std::string(11'000'000, 'x') + "</t></e></r>", false},
         OutlineCase{"undecodable bytes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><e><t>\xff\xfe</t></e></r>",
-                    false}));
+                    false}};
+}
+
+// `count` entries, each `entry` with "#" replaced by its number.
+std::string entries(int count, std::string_view entry) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) {
+    std::string one(entry);
+    for (std::size_t at; (at = one.find('#')) != std::string::npos;) one.replace(at, 1, std::to_string(i));
+    bytes += one;
+  }
+  return bytes;
+}
+
+const std::string plain_entries = entries(40, "\n  <e>\n    <t>title #</t>\n    <f>f#.c</f>\n  </e>");
+
+// Lists long enough to be cut, and what may meet a cut.
+std::vector<OutlineCase> piece_cases() {
+  return {
+      OutlineCase{"list", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>" + plain_entries + "\n</r>\n", true, true},
+      OutlineCase{"list without a declaration", "<r>" + plain_entries + "\n</r>", true, true},
+      OutlineCase{"entries indented differently",
+                  "<r>" + entries(30, "\n<e><t>#</t></e>\n\t<e x=\"#\"><t>#</t></e>\n      <e/>\n  <e\n><t>#</t></e>") +
+                      "</r>",
+                  true, true},
+      OutlineCase{"an entry's child named as the entries, at a line start",
+                  "<r>" + entries(30, "\n<e>\n<e>inner #</e>\n<t>#</t>\n</e>") + "\n</r>", true},
+      OutlineCase{"entries spanning many lines",
+                  "<r>" + entries(10, "\n <e>" + many_lines(300) + "<t>#</t>\n</e>") + "\n<e>" + long_multiline_text() +
+                      "<t>x</t></e>" + entries(10, "\n <e>" + many_lines(300) + "<t>#</t>\n</e>") + "\n</r>",
+                  true, true},
+      OutlineCase{"CRLF line ends",
+                  "<?xml version=\"1.0\"?>\r\n<r>" +
+                      entries(40, "\r\n  <e>\r\n    <t>a\r\nb #</t>\r\n    text\r\n  # </e>") + "\r\n</r>\r\n",
+                  true, true},
+      OutlineCase{"lone CR line ends",
+                  "<r>" + entries(40, "\r\n  <e a=\"\r#\"\r>\r    <t>a\rb #</t>\r    text\r  # </e>\r") + "\n</r>\r",
+                  true, true},
+      OutlineCase{"Shift_JIS list",
+                  "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>" +
+                      entries(40, "\n <e><t>" + shift_jis_text + "#</t>" + shift_jis_text + "\n</e>") + "\n</r>\n",
+                  true, true},
+      OutlineCase{"Windows-31J list in small letters",
+                  "<?xml version='1.0' encoding='windows-31j'?><r>" +
+                      entries(40, "\n <e><t>" + shift_jis_text + "#</t></e>") + "\n</r>",
+                  true, true},
+      OutlineCase{"ISO-8859-1 list", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>" +
+                                         entries(40, "\n <e><t>\xe9#</t></e>") + "\n</r>",
+                  true},
+      OutlineCase{"UTF-8 list with a byte order mark",
+                  "\xef\xbb\xbf<r>" + entries(40, "\n <e><t>\xe5\xae\x8c#</t></e>") + "\n</r>", true, true},
+      OutlineCase{"UTF-16 list", utf16le("<r>" + entries(40, "\n <e><t>#</t></e>") + "\n</r>"), true},
+      OutlineCase{"long texts directly in entries",
+                  "<r>" + entries(12, "\n<e>" + long_multiline_text() + "<t>#</t>\n" + long_multiline_text() + "</e>") +
+                      "\n</r>",
+                  true, true},
+      OutlineCase{"root with attributes",
+                  "<r a=\"1\" b='x>\ny' c=\"&amp;\">" + plain_entries + "\n</r>", true, true},
+      OutlineCase{"fewer entries than pieces", "<r>\n <e><t>1</t></e>\n <e><t>2</t></e>\n</r>", true},
+      OutlineCase{"comments after the root",
+                  "<r>" + plain_entries + "\n</r>\n<!--\n  <e>\n-->\n<!-- \n<e> -->\n<?pi\n<e>?>\n", true, true},
+      OutlineCase{"entries named as the root", "<r>" + entries(30, "\n<r><t>#</t></r>") + "\n</r>", true, true},
+      OutlineCase{"a malformed entry in the middle",
+                  "<r>" + entries(20, "\n<e><t>#</t></e>") + "\n<e><t>x</e>" + entries(20, "\n<e><t>#</t></e>") + "\n</r>",
+                  false},
+      OutlineCase{"a comment in an entry in the middle",
+                  "<r>" + entries(20, "\n<e><t>#</t></e>") + "\n<e><!--\n<e>--></e>" + entries(20, "\n<e><t>#</t></e>") +
+                      "\n</r>",
+                  false},
+      OutlineCase{"text between entries", "<r>" + entries(40, "\n<e><t>#</t></e> text #") + "\n</r>", false},
+      OutlineCase{"white space between entries", "<r>" + entries(40, "\n<e><t>#</t></e> \t \n\n") + "\n</r>", true,
+                  true},
+      OutlineCase{"root left open", "<r>" + plain_entries, false},
+      OutlineCase{"a second root", "<r>" + plain_entries + "\n</r>\n<r>" + plain_entries + "\n</r>", false},
+      OutlineCase{"a document type", "<!DOCTYPE r>\n<r>" + plain_entries + "\n</r>", false},
+      OutlineCase{"namespaces", "<r xmlns:p=\"urn:p\">" + entries(40, "\n<e><p:t>#</p:t></e>") + "\n</r>", false},
+      OutlineCase{"an undeclared entity in a later entry",
+                  "<r>" + plain_entries + "\n<e><t>&x;</t></e>" + plain_entries + "\n</r>", false},
+      OutlineCase{"undecodable bytes in a later entry",
+                  "<r>" + plain_entries + "\n<e><t>\xff\xfe</t></e>" + plain_entries + "\n</r>", false},
+  };
+}
+
+std::vector<OutlineCase> all_cases() {
+  std::vector<OutlineCase> cases = one_piece_cases();
+  for (OutlineCase& c : piece_cases()) cases.push_back(std::move(c));
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dom, OutlineAgainstTree, testing::ValuesIn(all_cases()));
+
+class PiecesAgainstOneThread : public testing::TestWithParam<std::tuple<OutlineCase, int>> {};
+
+// Whatever the pieces give, the read on one thread gives: the same result and
+// the same calls, in the same order.
+TEST_P(PiecesAgainstOneThread, GiveWhatTheOneThreadReadGives) {
+  const auto& [c, pieces] = GetParam();
+  testing_support::TempDir dir;
+  dir.write("doc1.xml", c.bytes);
+  const std::string path = dir.file("doc1.xml");
+  const Outlined one_thread = outline_in_pieces(path, 1);
+  const Outlined in_pieces = outline_in_pieces(path, static_cast<std::size_t>(pieces));
+  ASSERT_EQ(one_thread.whole, c.whole);
+  EXPECT_EQ(in_pieces.whole, one_thread.whole);
+  EXPECT_EQ(in_pieces.entries, one_thread.entries)
+      << "pieces:\n" << shown(in_pieces.entries) << "one thread:\n" << shown(one_thread.entries);
+  if (c.splits) {
+    EXPECT_GT(in_pieces.pieces, 1u);
+  }
+  if (c.whole) {
+    EXPECT_EQ(in_pieces.entries, tree_walk_of(path));
+  }
+}
+
+void PrintTo(const std::tuple<OutlineCase, int>& param, std::ostream* out) {
+  *out << std::get<0>(param).what << ", " << std::get<1>(param) << " pieces";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dom, PiecesAgainstOneThread, testing::Combine(testing::ValuesIn(all_cases()),
+                                                                       testing::Values(2, 3, 7)));
 
 TEST(Outline, HandsOverEntriesInOrderBeforeFindingAFaultLater) {
   testing_support::TempDir dir;
@@ -195,6 +330,21 @@ TEST(Outline, DeclinesWhatCannotBeReadAsAFile) {
   EXPECT_FALSE(dom::read_outline(dir.file("missing.xml"), use));
   EXPECT_FALSE(dom::read_outline(dir.dir(), use));
   EXPECT_FALSE(called);
+}
+
+TEST(Outline, WhatTheCallerThrowsInAnyPieceEndsTheReadingAndReachesIt) {
+  testing_support::TempDir dir;
+  dir.write("doc1.xml", "<r>" + plain_entries + "\n</r>");
+  for (int throwing_at : {1, 20, 40}) {
+    int calls = 0;
+    EXPECT_THROW(dom::read_outline_split(dir.file("doc1.xml"),
+                                         [&](const dom::OutlineElement&) {
+                                           if (++calls == throwing_at) throw std::runtime_error("stop");
+                                         },
+                                         {.threads = 3, .most_pieces = 5}),
+                 std::runtime_error);
+    EXPECT_EQ(calls, throwing_at);
+  }
 }
 
 TEST(Outline, WhatTheCallerThrowsEndsTheReadingAndReachesIt) {
