@@ -8,12 +8,21 @@ std::optional<std::vector<EntryRecord>> read_entry_records(const std::string& pa
   std::vector<EntryRecord> entries;
   bool all_have_children = true;
   const bool read = dom::read_outline(path, [&](const dom::OutlineElement& element) {
+    // Room made once for what is kept: a record lives to the end of the run.
+    std::size_t kept = 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < element.children.size(); ++i) {
+      const dom::OutlineChild& child = element.children[i];
+      if (!EntryRecord::keeps(child.name, i == 0)) continue;
+      ++kept;
+      bytes += child.name.size() + child.text.size();
+    }
     EntryRecord& entry = entries.emplace_back(element.line);
+    entry.reserve(kept, bytes);
     for (std::size_t i = 0; i < element.children.size(); ++i) {
       const dom::OutlineChild& child = element.children[i];
       entry.add_child(child.name, child.text, child.line, i == 0);
     }
-    entry.shrink();
     all_have_children = all_have_children && entry.has_children();
   });
   // An entry without a title is refused with the place the tree gives.

@@ -22,9 +22,13 @@ void EntryRecord::add_child(std::string_view name, std::string_view text, int li
   texts_ += text;
 }
 
-void EntryRecord::shrink() {
-  texts_.shrink_to_fit();
-  children_.shrink_to_fit();
+bool EntryRecord::keeps(std::string_view name, bool first) {
+  return first || placeholder_filled_by(name) != no_placeholder;
+}
+
+void EntryRecord::reserve(std::size_t children, std::size_t bytes) {
+  children_.reserve(children);
+  texts_.reserve(bytes);
 }
 
 EntryRecord record_of(const dom::NodePtr& entry) {
@@ -34,7 +38,8 @@ EntryRecord record_of(const dom::NodePtr& entry) {
   const std::size_t count = children.length();
   for (std::size_t i = 0; i < count; ++i) {
     const dom::NodePtr child = children.item(i);
-    record.add_child(child->nodeName(), child->text(), child->sourceLine(), i == 0);
+    if (EntryRecord::keeps(child->nodeName(), i == 0))
+      record.add_child(child->nodeName(), child->text(), child->sourceLine(), i == 0);
   }
   return record;
 }

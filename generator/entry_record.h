@@ -30,11 +30,14 @@ class EntryRecord {
 
   explicit EntryRecord(int line = 0) : line_(line) {}
 
+  // Whether add_child keeps a child named `name`: the first child is always
+  // kept.
+  static bool keeps(std::string_view name, bool first);
+  // Makes room for `children` children holding `bytes` of names and texts.
+  void reserve(std::size_t children, std::size_t bytes);
   // Adds the entry's next child node; `first` for the entry's first one.
   // Only the first and those that fill a placeholder are kept.
   void add_child(std::string_view name, std::string_view text, int line, bool first);
-  // Frees the room kept for children that never came.
-  void shrink();
 
   int line() const { return line_; }
   // False for an entry without child nodes: it has no title.

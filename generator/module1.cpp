@@ -1,6 +1,7 @@
 #include "generator/module1.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -207,8 +208,10 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
     records.push_back(record_of(entry));
     filenames.push_back(filename);
   }
-  // Made now that every entry bears its file name.
-  TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
+  // Made now that every entry bears its file name, on this thread: the tree
+  // is not read by two threads at once.
+  std::future<TitleIndex> titles =
+      std::async(std::launch::deferred, [this] { return TitleIndex(list_doc ? list_doc->documentElement() : nullptr); });
   return write_manual(records, filenames, std::move(titles), input, entry_list_path(root));
 }
 
@@ -216,18 +219,21 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, RunInpu
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
-  TitleIndex titles(entries, filenames);
+  // Made while the index page is written, which reads only the records.
+  std::future<TitleIndex> titles =
+      std::async(std::launch::async, [entries, &filenames] { return TitleIndex(entries, filenames); });
   return write_manual(entries, filenames, std::move(titles), input, in_dir + entry_list_file);
 }
 
 ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                                   TitleIndex titles, RunInput& input, const std::string& list_path) {
+                                   std::future<TitleIndex> titles, RunInput& input,
+                                   const std::string& list_path) {
   ManualReport report;
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
   try {
     write_index(input, entries, filenames);
-    PagePass pass(*messages_, input.content, std::move(titles));
+    PagePass pass(*messages_, input.content, titles.get());
     pass.write_pages(entries, filenames, out_dir, on_pages_written);
 
     // What the pass found on the way, about the entries of the list.

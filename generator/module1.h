@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -124,7 +125,7 @@ class Module1 {
   // Writes the manual of the entries of a list read without a tree.
   ManualReport write_manual(std::span<const EntryRecord> entries, RunInput& input);
   ManualReport write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                            TitleIndex titles, RunInput& input, const std::string& list_path);
+                            std::future<TitleIndex> titles, RunInput& input, const std::string& list_path);
   // Clears away the temporary files a killed run left in out_dir.
   void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.
