@@ -1,9 +1,9 @@
 #pragma once
-// The page pass: the entry pages of one run, each built from a fresh copy of
-// the content skeleton and filled from its entry, with the see-also
-// references looked up among the titles of the entry list. A pass owns what
-// its pages share: the title index, the content skeleton as parsed once, and
-// the references that matched no title.
+// The page pass: the entry pages of one run, each made from the content
+// skeleton (its markup cut once, or a fresh copy of its tree) and filled
+// from its entry's record, with the see-also references looked up among the
+// titles of the entry list. A pass owns what its pages share: the title
+// index, the skeleton's template, and the references that matched no title.
 
 #include <cstddef>
 #include <functional>
