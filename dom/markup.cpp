@@ -6,23 +6,6 @@ namespace dom {
 
 namespace {
 
-// Written "<br/>" when empty: a browser reads a separate end tag of these as
-// a second element. Every other element gets an end tag, since "<p/>" or
-// "<script/>" does not end the element in an HTML page.
-constexpr std::array<std::string_view, 14> void_elements{
-    "br", "hr", "img", "input", "link", "meta", "area", "base", "col", "embed", "param", "source", "track", "wbr"};
-
-bool is_void(std::string_view name) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (auto candidate : void_elements) {
-    if (candidate.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; same && i < name.size(); ++i) same = lower(name[i]) == candidate[i];
-    if (same) return true;
-  }
-  return false;
-}
-
 // What text and attribute values escape. A reader turns a raw carriage
 // return into a line feed, and a raw tab or line break in an attribute value
 // into a blank, so those are written as character references.
@@ -65,6 +48,21 @@ void append_attribute_value_markup(std::string_view value, std::string& out) {
   append_escaped(value, attribute_specials, out);
 }
 
-bool is_void_element(std::string_view name) { return is_void(name); }
+// Written "<br/>" when empty: a browser reads a separate end tag of these as
+// a second element. Every other element gets an end tag, since "<p/>" or
+// "<script/>" does not end the element in an HTML page.
+constexpr std::array<std::string_view, 14> void_elements{
+    "br", "hr", "img", "input", "link", "meta", "area", "base", "col", "embed", "param", "source", "track", "wbr"};
+
+bool is_void_element(std::string_view name) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (auto candidate : void_elements) {
+    if (candidate.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = lower(name[i]) == candidate[i];
+    if (same) return true;
+  }
+  return false;
+}
 
 }  // namespace dom
