@@ -151,11 +151,13 @@ Diagnostic placeholder_as_root(const std::string& path, int line, std::string_vi
                       "> がルート要素です: 項目の内容に置き換えるとページにルート要素が残らないので、このスケルトンは使えません");
 }
 
-Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines) {
+Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines,
+                                std::string_view first_page) {
   return warning_at(path, lines.size() > 1 ? lines[1] : 0,
                     "プレースホルダー <" + std::string(placeholder) + "> が " + std::to_string(lines.size()) +
                         " 個あります (" + lines_text(lines) +
-                        "): ちょうど 1 個でないと、どのページでも項目の内容に置き換えられません");
+                        "): 置き換えるときにちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります"
+                        " (最初は " + std::string(first_page) + ")");
 }
 
 Diagnostic charset_missing(const std::string& path, bool has_head, int line) {

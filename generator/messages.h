@@ -63,10 +63,11 @@ platform::Diagnostic placeholder_in_raw_text(const std::string& path, int line, 
 // The placeholder `placeholder`, which a text or the links take the place
 // of, is the skeleton's root element: a page cannot be text alone.
 platform::Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder);
-// Warning: the placeholder `placeholder` occurs on each of `lines`, so it
-// counts as absent.
+// Warning: the placeholder `placeholder` occurs on each of `lines`, and
+// pages, the first of them `first_page`, keep it unfilled because two or
+// more of them were left when the page came to fill it.
 platform::Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder,
-                                          const std::vector<int>& lines);
+                                          const std::vector<int>& lines, std::string_view first_page);
 // Warning: no charset declaration, in the head at `line` or, without a
 // head, in the skeleton whose root element is at `line`.
 platform::Diagnostic charset_missing(const std::string& path, bool has_head, int line);

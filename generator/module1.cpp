@@ -84,7 +84,9 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
   if (entries) {
     list_doc = nullptr;
-    check_skeletons(input);
+    check_index_skeleton(input);
+    // A list without entries makes no page, so needs no content skeleton.
+    if (!entries->empty()) check_content_skeleton(input);
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
@@ -119,16 +121,13 @@ std::string Module1::entry_list_path(const dom::NodePtr& root) const {
 }
 
 void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
-  const std::string list_path = entry_list_path(root);
-  // A comment among the entries, or an entry without a title, would stop the
-  // numbering half way.
-  check_entries(root, list_path);
-  check_skeletons(input);
-}
-
-void Module1::check_skeletons(RunInput& input) {
+  // In the order the run comes to them: the index skeleton, the entries as
+  // they are numbered (a comment among them, or an entry without a title,
+  // would stop the numbering half way), the content skeleton at the first
+  // page.
   check_index_skeleton(input);
-  check_content_skeleton(input);
+  check_entries(root, entry_list_path(root));
+  if (root->hasChildNodes()) check_content_skeleton(input);
 }
 
 void Module1::check_index_skeleton(RunInput& input) {
@@ -165,24 +164,28 @@ void Module1::check_content_skeleton(RunInput& input) {
     if (placeholder.filling != Filling::pre_element && root->nodeName() == placeholder.name)
       throw RunError(placeholder_as_root(path, root->sourceLine(), placeholder.name));
   }
-  std::vector<platform::Diagnostic> warnings;
-  // One left out on purpose is no fault; two of a name fill nothing.
+  // One left out on purpose is no fault; two of a name fill nothing unless
+  // a page's earlier fills take all but one away.
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (scan.placeholder_lines[i].size() > 1)
-      warnings.push_back(placeholder_repeated(path, names[i], scan.placeholder_lines[i]));
+      input.repeated_placeholders.push_back({i, scan.placeholder_lines[i]});
   }
-  check_charset(path, scan, warnings);
-  for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
+  check_charset(path, scan, input.content_skeleton_warnings);
 }
 
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
-  const std::string list_path = entry_list_path(root);
-  check_entries(root, list_path);
   RunInput input;
   try {
-    check_skeletons(input);
+    check_index_skeleton(input);
+  } catch (const RunError& failure) {
+    messages_->show(platform::box_text(failure.diagnostic()));
+    return report;
+  }
+  check_entries(root, entry_list_path(root));
+  try {
+    if (root->hasChildNodes()) check_content_skeleton(input);
   } catch (const RunError& failure) {
     messages_->show(platform::box_text(failure.diagnostic()));
     return report;
@@ -245,11 +248,19 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
     for (const UnmatchedReference& reference : pass.unmatched())
       entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
     report.stale_pages = pass.stale_pages();
+
+    for (const RunInput::RepeatedPlaceholder& repeated : input.repeated_placeholders) {
+      if (const std::optional<std::string>& page = pass.first_page_left_repeated(repeated.placeholder))
+        input.content_skeleton_warnings.push_back(placeholder_repeated(
+            in_dir + content_skeleton_file, content_placeholders[repeated.placeholder].name, repeated.lines, *page));
+    }
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
 
   report.warnings = std::move(input.skeleton_warnings);
+  for (auto& warning : in_line_order(std::move(input.content_skeleton_warnings)))
+    report.warnings.push_back(std::move(warning));
   for (auto& warning : in_line_order(std::move(entry_warnings))) report.warnings.push_back(std::move(warning));
   if (!report.stale_pages.empty())
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));

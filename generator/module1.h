@@ -115,7 +115,6 @@ class Module1 {
   // stops the run and adds what does not to `input`'s warnings.
   void load_entry_list();
   void check_input(const dom::NodePtr& root, RunInput& input);
-  void check_skeletons(RunInput& input);
   void check_index_skeleton(RunInput& input);
   void check_content_skeleton(RunInput& input);
 

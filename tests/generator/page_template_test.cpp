@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         SkeletonCase{"link_alone_in_its_element", "<html><body><p><link/></p><span><rfile/></span></body></html>", true},
         SkeletonCase{"placeholder_in_another", "<html><body><rdescription><mokuji/></rdescription></body></html>",
                      false},
+        // Which "link" a page finds depends on whether it filled "rfile".
+        SkeletonCase{"repeated_one_inside_another", "<html><body><rfile><link/></rfile><p><link/></p></body></html>",
+                     false},
+        SkeletonCase{"repeated_inside_itself", "<html><body><p><link><link/></link></p><mokuji/></body></html>",
+                     false},
         SkeletonCase{"placeholder_in_a_void_element", "<html><body><br><link/></br></body></html>", false},
         SkeletonCase{"placeholder_as_root", "<rfile><link/></rfile>", false},
         SkeletonCase{"markup_like_a_cut", "<html><body><!--<?folianth-hole 0?>--><mokuji/></body></html>", false}),
