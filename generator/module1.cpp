@@ -14,6 +14,7 @@
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
+#include "platform/code_page_names.h"
 #include "platform/directory_path.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
@@ -28,11 +29,11 @@ constexpr const char* content_skeleton_file = "cont-skel2.xml";
 
 // The warning about how a skeleton declares its code page: the pages are
 // written in code page 932, whatever the skeleton says. A browser goes by
-// the first declaration.
+// the first declaration, and knows the code page only by its labels.
 void check_charset(const std::string& path, const SkeletonScan& scan, std::vector<platform::Diagnostic>& warnings) {
   if (scan.charsets.empty()) {
     warnings.push_back(charset_missing(path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
-  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
+  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !platform::is_code_page_932_label(first.name)) {
     warnings.push_back(charset_not_code_page_932(path, first.line, first.name));
   }
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/code_page_names.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
@@ -170,13 +172,6 @@ std::string lower_ascii(std::string_view name) {
   std::string out(name);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-bool names_code_page_932(std::string_view name) {
-  static constexpr std::array<std::string_view, 7> names = {"shift_jis", "shift-jis", "sjis",       "x-sjis",
-                                                            "ms932",     "cp932",     "windows-31j"};
-  const std::string lower = lower_ascii(name);
-  return std::find(names.begin(), names.end(), lower) != names.end();
 }
 
 bool names_utf8(std::string_view name) {
