@@ -84,11 +84,15 @@ constexpr std::string_view charset_meta = "<meta http-equiv=\"Content-Type\" con
 }  // namespace
 
 Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error) {
+  // The parser's own words name its function and a place inside the text.
+  if (error.text_too_long_in > 0)
+    return error_at(path, error.text_too_long_in, "can't open " + path,
+                    "この項目のテキストが長すぎます: 1 つのテキストは 10,000,000 バイトまでです");
   return load_failure_at(path, error, "can't open " + path);
 }
 
-Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node) {
-  return error_at(path, node.sourceLine(),
+Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node, int line) {
+  return error_at(path, line,
                   std::to_string(position) + " 番目の項目が要素ではなく" + node_kind(node) + "です");
 }
 

@@ -24,10 +24,13 @@ enum class Wording { window, command_line };
 // --- The entry list ("doc1.xml") ---
 
 // "can't open " + path, with the parser's place and reason or the system's
-// reason.
+// reason; for a text past the parser's limit, the entry that holds it and
+// the limit.
 platform::Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error);
-// The child of the root at `position` (from 1) is a comment, text, ...
-platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node);
+// The child of the root at `position` (from 1), which stands at `line`, is
+// a comment, text, ...
+platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node,
+                                          int line);
 // The entry at `position` has no child, so no title.
 platform::Diagnostic entry_without_title(const std::string& path, std::size_t position, const dom::Node& entry);
 // Warning: the entry at `line` bears the title of the one at `first_line`.

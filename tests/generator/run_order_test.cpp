@@ -20,6 +20,9 @@ using namespace generator_testing;
 const std::string one_entry = entry_list("<e><title>a</title></e>");
 const std::string comment_among_entries = "<list>\n<e><title>a</title></e>\n<!-- b -->\n</list>";
 const std::string malformed = "<html><body>";
+// An entry whose description is one byte longer than the parser takes.
+const std::string text_too_long = "<list>\n<e><title>a</title></e>\n<e>\n<title>b</title><description>" +
+                                  std::string(10'000'001, 'x') + "</description></e>\n</list>";
 
 struct OrderCase {
   const char* name;
@@ -54,7 +57,9 @@ TEST_P(RunOrderTest, ReportsTheFirstFaultTheRunComesTo) {
       error = platform::command_line_text(failure.diagnostic());
     }
     EXPECT_EQ(error, testing_support::with_dirs(c.error, in.dir()));
-    if (*c.error) EXPECT_TRUE(nothing_written());
+    if (*c.error) {
+      EXPECT_TRUE(nothing_written());
+    }
   }
 }
 
@@ -76,7 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
                   "見つかりました"},
         OrderCase{"entries_before_the_content_skeleton", comment_among_entries, index_skeleton, malformed,
-                  "{in}doc1.xml:3: error: 2 番目の項目が要素ではなくコメントです"}),
+                  "{in}doc1.xml:3: error: 2 番目の項目が要素ではなくコメントです"},
+        // Where the author sees the fault.
+        OrderCase{"text_between_entries_at_its_own_line",
+                  "<list>\n<e><title>a</title></e>\n  stray\n\n<e><title>b</title></e>\n</list>", index_skeleton,
+                  content_skeleton, "{in}doc1.xml:3: error: 2 番目の項目が要素ではなくテキストです"},
+        OrderCase{"text_over_two_lines_after_the_last_entry", "<list>\n<e><title>a</title></e>\n\n  two\nlines\n</list>",
+                  index_skeleton, content_skeleton, "{in}doc1.xml:4: error: 2 番目の項目が要素ではなくテキストです"},
+        OrderCase{"text_too_long_at_its_entry", text_too_long, index_skeleton, content_skeleton,
+                  "{in}doc1.xml:3: error: can't open {in}doc1.xml: この項目のテキストが長すぎます: 1 つのテキストは "
+                  "10,000,000 バイトまでです"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
