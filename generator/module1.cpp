@@ -58,6 +58,7 @@ Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
 ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
+  last_run_wrote_manual = false;
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
@@ -72,6 +73,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (skip_unchanged_manual && inputs) {
     if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
       list_doc = nullptr;
+      last_run_wrote_manual = true;
       return *recorded;
     }
   }
@@ -98,6 +100,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
     report = write_manual(root, input);
   }
   if (inputs) record_run(*inputs, report);
+  last_run_wrote_manual = report.written;
   return report;
 }
 
