@@ -253,11 +253,16 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
       entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
     report.stale_pages = pass.stale_pages();
 
+    // Before the skeleton's other warnings, which come after them on a line
+    // they share.
+    std::vector<platform::Diagnostic> content_warnings;
     for (const RunInput::RepeatedPlaceholder& repeated : input.repeated_placeholders) {
       if (const std::optional<std::string>& page = pass.first_page_left_repeated(repeated.placeholder))
-        input.content_skeleton_warnings.push_back(placeholder_repeated(
+        content_warnings.push_back(placeholder_repeated(
             in_dir + content_skeleton_file, content_placeholders[repeated.placeholder].name, repeated.lines, *page));
     }
+    for (auto& warning : input.content_skeleton_warnings) content_warnings.push_back(std::move(warning));
+    input.content_skeleton_warnings = std::move(content_warnings);
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
