@@ -1,7 +1,8 @@
 // Pages and the index written from a skeleton's markup cut once must be the
-// bytes the same page gets when it is built on a copy of the skeleton's tree
-// and saved, for every skeleton the template takes; the others are left to
-// the tree.
+// bytes the same page gets when its operations run one after the other on a
+// copy of the skeleton's tree, each finding its placeholder as the tree
+// stands at its turn, and it is saved, for every skeleton the template
+// takes; the others are left to the tree.
 
 #include <optional>
 #include <string>
