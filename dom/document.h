@@ -14,6 +14,10 @@ struct ParseError {
   std::string reason;
   int line = 0;
   int linepos = 0;
+  // For a text longer than the parser takes (10,000,000 bytes): the line
+  // of the child element of the root that holds it, 0 for one outside them
+  // or for any other error.
+  int text_too_long_in = 0;
 };
 
 // An XML document: its children are an optional document type, comments and

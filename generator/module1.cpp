@@ -14,6 +14,7 @@
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
+#include "platform/code_page_names.h"
 #include "platform/directory_path.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
@@ -28,11 +29,11 @@ constexpr const char* content_skeleton_file = "cont-skel2.xml";
 
 // The warning about how a skeleton declares its code page: the pages are
 // written in code page 932, whatever the skeleton says. A browser goes by
-// the first declaration.
+// the first declaration, and knows the code page only by its labels.
 void check_charset(const std::string& path, const SkeletonScan& scan, std::vector<platform::Diagnostic>& warnings) {
   if (scan.charsets.empty()) {
     warnings.push_back(charset_missing(path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
-  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
+  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !platform::is_code_page_932_label(first.name)) {
     warnings.push_back(charset_not_code_page_932(path, first.line, first.name));
   }
 }
@@ -57,6 +58,7 @@ Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
 ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
+  last_run_wrote_manual = false;
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
@@ -71,6 +73,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (skip_unchanged_manual && inputs) {
     if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
       list_doc = nullptr;
+      last_run_wrote_manual = true;
       return *recorded;
     }
   }
@@ -84,7 +87,9 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
   if (entries) {
     list_doc = nullptr;
-    check_skeletons(input);
+    check_index_skeleton(input);
+    // A list without entries makes no page, so needs no content skeleton.
+    if (!entries->empty()) check_content_skeleton(input);
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
@@ -95,6 +100,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
     report = write_manual(root, input);
   }
   if (inputs) record_run(*inputs, report);
+  last_run_wrote_manual = report.written;
   return report;
 }
 
@@ -119,16 +125,13 @@ std::string Module1::entry_list_path(const dom::NodePtr& root) const {
 }
 
 void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
-  const std::string list_path = entry_list_path(root);
-  // A comment among the entries, or an entry without a title, would stop the
-  // numbering half way.
-  check_entries(root, list_path);
-  check_skeletons(input);
-}
-
-void Module1::check_skeletons(RunInput& input) {
+  // In the order the run comes to them: the index skeleton, the entries as
+  // they are numbered (a comment among them, or an entry without a title,
+  // would stop the numbering half way), the content skeleton at the first
+  // page.
   check_index_skeleton(input);
-  check_content_skeleton(input);
+  check_entries(root, entry_list_path(root));
+  if (root->hasChildNodes()) check_content_skeleton(input);
 }
 
 void Module1::check_index_skeleton(RunInput& input) {
@@ -165,24 +168,28 @@ void Module1::check_content_skeleton(RunInput& input) {
     if (placeholder.filling != Filling::pre_element && root->nodeName() == placeholder.name)
       throw RunError(placeholder_as_root(path, root->sourceLine(), placeholder.name));
   }
-  std::vector<platform::Diagnostic> warnings;
-  // One left out on purpose is no fault; two of a name fill nothing.
+  // One left out on purpose is no fault; two of a name fill nothing unless
+  // a page's earlier fills take all but one away.
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (scan.placeholder_lines[i].size() > 1)
-      warnings.push_back(placeholder_repeated(path, names[i], scan.placeholder_lines[i]));
+      input.repeated_placeholders.push_back({i, scan.placeholder_lines[i]});
   }
-  check_charset(path, scan, warnings);
-  for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
+  check_charset(path, scan, input.content_skeleton_warnings);
 }
 
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
-  const std::string list_path = entry_list_path(root);
-  check_entries(root, list_path);
   RunInput input;
   try {
-    check_skeletons(input);
+    check_index_skeleton(input);
+  } catch (const RunError& failure) {
+    messages_->show(platform::box_text(failure.diagnostic()));
+    return report;
+  }
+  check_entries(root, entry_list_path(root));
+  try {
+    if (root->hasChildNodes()) check_content_skeleton(input);
   } catch (const RunError& failure) {
     messages_->show(platform::box_text(failure.diagnostic()));
     return report;
@@ -245,11 +252,24 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
     for (const UnmatchedReference& reference : pass.unmatched())
       entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
     report.stale_pages = pass.stale_pages();
+
+    // Before the skeleton's other warnings, which come after them on a line
+    // they share.
+    std::vector<platform::Diagnostic> content_warnings;
+    for (const RunInput::RepeatedPlaceholder& repeated : input.repeated_placeholders) {
+      if (const std::optional<std::string>& page = pass.first_page_left_repeated(repeated.placeholder))
+        content_warnings.push_back(placeholder_repeated(
+            in_dir + content_skeleton_file, content_placeholders[repeated.placeholder].name, repeated.lines, *page));
+    }
+    for (auto& warning : input.content_skeleton_warnings) content_warnings.push_back(std::move(warning));
+    input.content_skeleton_warnings = std::move(content_warnings);
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
 
   report.warnings = std::move(input.skeleton_warnings);
+  for (auto& warning : in_line_order(std::move(input.content_skeleton_warnings)))
+    report.warnings.push_back(std::move(warning));
   for (auto& warning : in_line_order(std::move(entry_warnings))) report.warnings.push_back(std::move(warning));
   if (!report.stale_pages.empty())
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));

@@ -48,6 +48,9 @@ class Module1 {
   std::string out_dir;
   // The entry list of the last run; no document until the first run.
   dom::DocumentPtr list_doc;
+  // Whether the last run wrote the manual; false until the first run and
+  // after one that stopped on its input or on a file.
+  bool last_run_wrote_manual = false;
   // When set, called while generate_manual writes the entry pages, on the
   // thread that called it: with the number of pages written so far and the
   // number of entries. The pages are written on several threads, so counts
@@ -115,7 +118,6 @@ class Module1 {
   // stops the run and adds what does not to `input`'s warnings.
   void load_entry_list();
   void check_input(const dom::NodePtr& root, RunInput& input);
-  void check_skeletons(RunInput& input);
   void check_index_skeleton(RunInput& input);
   void check_content_skeleton(RunInput& input);
 

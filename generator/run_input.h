@@ -2,6 +2,7 @@
 // The skeletons of a run, loaded and checked before anything is written,
 // and what the checks had to say that does not stop the run.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,18 @@ class RunInput {
   // The content skeleton, loaded once: every page is built on a copy.
   skeleton::xml_skelton content{unshown_};
 
-  // Warnings about the skeletons, the index skeleton's first.
+  // Warnings about the index skeleton, and those about the content
+  // skeleton that stand whatever its pages do.
   std::vector<platform::Diagnostic> skeleton_warnings;
+  std::vector<platform::Diagnostic> content_skeleton_warnings;
+  // The placeholders the content skeleton holds more than once, with the
+  // lines of their elements: warned about only when a page is left with one
+  // unfilled because of it.
+  struct RepeatedPlaceholder {
+    std::size_t placeholder;  // index into content_placeholders
+    std::vector<int> lines;
+  };
+  std::vector<RepeatedPlaceholder> repeated_placeholders;
 };
 
 }  // namespace generator
