@@ -65,11 +65,15 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Held until the run has written everything, so that a second run into
   // the same directory waits instead of mixing its pages with these.
   const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
-  // Taken before the inputs are parsed: should one change meanwhile, the
-  // record names the older bytes and the next run is made in full.
-  const std::optional<RunInputs> inputs = current_inputs();
+  // Every input is opened once, and everything the run reads of it, its
+  // digest included, is read from that open file.
+  RunInput input;
+  input.files = RunFiles::open(in_dir);
+  const std::optional<RunInputs> inputs = current_inputs(input.files);
+  if (on_inputs_digested) on_inputs_digested();
   if (skip_unchanged_manual && inputs) {
     if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
+      refuse_changed_inputs(input.files);
       list_doc = nullptr;
       return *recorded;
     }
@@ -78,19 +82,20 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
-  RunInput input;
   ManualReport report;
   std::optional<std::vector<EntryRecord>> entries;
-  if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
+  if (!keep_entry_list) entries = read_entry_records(input.files.list);
   if (entries) {
     list_doc = nullptr;
     check_skeletons(input);
+    refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
-    load_entry_list();
+    load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
+    refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(root, input);
   }
@@ -106,11 +111,18 @@ void Module1::remove_stale_temporaries() const {
   });
 }
 
-void Module1::load_entry_list() {
+void Module1::load_entry_list(const platform::InputFile& list) {
   list_doc = dom::Document::create();
   list_doc->async = false;
-  const std::string path = in_dir + entry_list_file;
-  if (!list_doc->load(path)) throw RunError(entry_list_not_loaded(path, list_doc->parseError()));
+  if (!list_doc->load(list)) throw RunError(entry_list_not_loaded(list.path(), list_doc->parseError()));
+}
+
+void Module1::refuse_changed_inputs(const RunFiles& files) const {
+  try {
+    files.check_unchanged();
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
 }
 
 std::string Module1::entry_list_path(const dom::NodePtr& root) const {
@@ -135,7 +147,7 @@ void Module1::check_index_skeleton(RunInput& input) {
   const std::string path = in_dir + index_skeleton_file;
   dom::DocumentPtr skeleton = dom::Document::create();
   skeleton->async = false;
-  if (!skeleton->load(path)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
+  if (!skeleton->load(input.files.index_skeleton)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
   trace_->write(skeleton->documentElement()->xml());
 
   const std::string_view links_element[] = {index_links_element};
@@ -151,7 +163,7 @@ void Module1::check_index_skeleton(RunInput& input) {
 
 void Module1::check_content_skeleton(RunInput& input) {
   const std::string path = in_dir + content_skeleton_file;
-  if (!input.content.load(path))
+  if (!input.content.load(input.files.content_skeleton))
     throw RunError(content_skeleton_not_loaded(wording_, path, input.content.getDoc()->parseError()));
 
   std::vector<std::string_view> names;
@@ -181,6 +193,7 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   const std::string list_path = entry_list_path(root);
   check_entries(root, list_path);
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   try {
     check_skeletons(input);
   } catch (const RunError& failure) {
@@ -278,6 +291,7 @@ void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
 
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   try {
     check_index_skeleton(input);
   } catch (const RunError& failure) {
@@ -306,6 +320,7 @@ dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createE
 
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
   PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr));

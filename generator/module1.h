@@ -67,6 +67,10 @@ class Module1 {
   // fraction of the time and memory for a long list. folianth-gen clears
   // it; the window keeps the tree for its test bench.
   bool keep_entry_list = true;
+  // When set, called by run once the inputs are open and their digest is
+  // taken, before any of them is parsed: a way into the time between the
+  // two for a test.
+  std::function<void()> on_inputs_digested;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it
@@ -113,7 +117,10 @@ class Module1 {
 
   // The checks before anything is written. Each throws RunError for what
   // stops the run and adds what does not to `input`'s warnings.
-  void load_entry_list();
+  void load_entry_list(const platform::InputFile& list);
+  // RunError naming the input that changed since the run opened it: what
+  // the run read of it may be of two versions.
+  void refuse_changed_inputs(const RunFiles& files) const;
   void check_input(const dom::NodePtr& root, RunInput& input);
   void check_skeletons(RunInput& input);
   void check_index_skeleton(RunInput& input);
@@ -134,7 +141,7 @@ class Module1 {
   // The record of the last run in out_dir (run_record.h): what a run from
   // `inputs` is made from, the recorded report when the manual written from
   // them still stands whole, and the record of a run that wrote one.
-  std::optional<RunInputs> current_inputs() const;
+  std::optional<RunInputs> current_inputs(const RunFiles& files) const;
   std::optional<ManualReport> recorded_report(const RunInputs& inputs) const;
   void record_run(const RunInputs& inputs, const ManualReport& report) const;
 

@@ -28,8 +28,8 @@ std::string program_identity() {
 
 }  // namespace
 
-std::optional<RunInputs> Module1::current_inputs() const {
-  std::optional<std::vector<InputDigest>> files = digest_inputs(in_dir);
+std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
+  std::optional<std::vector<InputDigest>> files = digest_inputs(inputs);
   if (!files) return std::nullopt;
   // The directories are named in the messages, the wording is theirs: both
   // shape what a run reports, if not the pages.

@@ -442,14 +442,15 @@ std::uint64_t digest_of(std::string_view bytes) {
   return digest.value();
 }
 
-std::optional<std::vector<InputDigest>> digest_inputs(const std::string& in_dir) {
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files) {
   std::vector<InputDigest> inputs;
-  for (const std::string_view name : run_input_names) {
+  std::size_t index = 0;
+  for (const platform::InputFile* file : {&files.list, &files.index_skeleton, &files.content_skeleton}) {
     InputDigest& input = inputs.emplace_back();
-    input.name = name;
+    input.name = run_input_names[index++];
     ByteDigest digest;
     try {
-      platform::read_input_file_in_pieces(in_dir + input.name, [&](std::string_view piece) {
+      file->read_in_pieces([&](std::string_view piece) {
         digest.add(piece);
         input.size += piece.size();
       });

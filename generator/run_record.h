@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/run_files.h"
 #include "platform/diagnostic.h"
 
 namespace generator {
@@ -60,10 +61,10 @@ struct RunInputs {
   bool operator==(const RunInputs&) const = default;
 };
 
-// The digest of each of run_input_names in `in_dir` (a directory path
-// ending in a separator); nothing when one cannot be read, which the run
+// The digest of each of the run's files, in the order of run_input_names,
+// read from the open files; nothing when one cannot be read, which the run
 // itself then reports in its own words.
-std::optional<std::vector<InputDigest>> digest_inputs(const std::string& in_dir);
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files);
 
 // A written file as the file system saw it once the run was over.
 struct FileStamp {

@@ -78,7 +78,7 @@ class RunRecordFiles : public testing::Test {
   }
 
   RunInputs inputs() const {
-    const auto digests = generator::digest_inputs(in.dir());
+    const auto digests = generator::digest_inputs(generator::RunFiles::open(in.dir()));
     EXPECT_TRUE(digests.has_value());
     return {digests.value_or(std::vector<generator::InputDigest>{}), "0.1.0", ""};
   }
@@ -148,11 +148,11 @@ TEST_F(RunRecordFiles, DigestOfTheInputsFailsWhenOneIsMissing) {
   for (const auto& name : generator::run_input_names) {
     const std::string kept = in.read(name);
     std::filesystem::remove(in.file(name));
-    EXPECT_FALSE(generator::digest_inputs(in.dir())) << name;
+    EXPECT_FALSE(generator::digest_inputs(generator::RunFiles::open(in.dir()))) << name;
     in.write(name, kept);
   }
   std::filesystem::create_directory(in.file("missing"));
-  EXPECT_FALSE(generator::digest_inputs(in.file("missing") + "/"));
+  EXPECT_FALSE(generator::digest_inputs(generator::RunFiles::open(in.file("missing") + "/")));
 }
 
 TEST_F(RunRecordFiles, FindsEveryFileChangedByHand) {
