@@ -62,9 +62,36 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
-  // Held until the run has written everything, so that a second run into
-  // the same directory waits instead of mixing its pages with these.
-  const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
+  // Held until the run has written and removed everything, so that a
+  // second run into the same directory waits instead of mixing its pages
+  // with these.
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
+  ManualReport report = make_manual();
+  if (prune_stale_pages && report.written) prune(report);
+  return report;
+}
+
+std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory() const {
+  try {
+    return std::optional<platform::OutputDirectoryLock>(std::in_place, out_dir, on_waiting_for_output_directory);
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
+}
+
+void Module1::prune(ManualReport& report) const {
+  // Removed, the pages are no longer left for a warning, the last one.
+  if (!report.stale_pages.empty()) report.warnings.pop_back();
+  for (const std::string& name : report.stale_pages) {
+    try {
+      if (platform::remove_output_file(out_dir + name)) ++report.pruned;
+    } catch (const platform::FileError& failure) {
+      report.prune_failures.push_back(cannot_remove_page(failure.path(), failure.reason()));
+    }
+  }
+}
+
+ManualReport Module1::make_manual() {
   // Every input is opened once, and everything the run reads of it, its
   // digest included, is read from that open file.
   RunInput input;
@@ -190,6 +217,8 @@ void Module1::check_content_skeleton(RunInput& input) {
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
+  // Written into as a run writes, one at a time.
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
   const std::string list_path = entry_list_path(root);
   check_entries(root, list_path);
   RunInput input;

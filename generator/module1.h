@@ -22,6 +22,7 @@
 #include "platform/debug_trace.h"
 #include "platform/diagnostic.h"
 #include "platform/message_service.h"
+#include "platform/output_directory_lock.h"
 
 namespace generator {
 
@@ -36,6 +37,10 @@ struct ManualReport {
   // The pages an earlier, larger run left in the output directory, numbered
   // beyond this run's entries, in the order of their numbers.
   std::vector<std::string> stale_pages;
+  // With Module1::prune_stale_pages: how many of stale_pages were removed,
+  // and what could not be (one error per page, cannot_remove_page).
+  std::size_t pruned = 0;
+  std::vector<platform::Diagnostic> prune_failures;
 };
 
 class Module1 {
@@ -67,6 +72,10 @@ class Module1 {
   // fraction of the time and memory for a long list. folianth-gen clears
   // it; the window keeps the tree for its test bench.
   bool keep_entry_list = true;
+  // When set, a run that wrote the manual (or found it standing) removes
+  // the pages an earlier, larger run left (ManualReport::stale_pages) before
+  // it lets the output directory's lock go, and gives no warning of them.
+  bool prune_stale_pages = false;
   // When set, called by run once the inputs are open and their digest is
   // taken, before any of them is parsed: a way into the time between the
   // two for a test.
@@ -114,6 +123,13 @@ class Module1 {
   // The file the entries under `root` come from, as the messages name it:
   // in_dir + "doc1.xml" for list_doc's, none for another document's.
   std::string entry_list_path(const dom::NodePtr& root) const;
+
+  // The lock of out_dir, or none when there is no such directory; RunError
+  // naming it when it is there but cannot be locked.
+  std::optional<platform::OutputDirectoryLock> lock_output_directory() const;
+  // What run does under the lock, but the removal of stale pages (prune).
+  ManualReport make_manual();
+  void prune(ManualReport& report) const;
 
   // The checks before anything is written. Each throws RunError for what
   // stops the run and adds what does not to `input`'s warnings.

@@ -263,6 +263,12 @@ void write_file_atomically(const std::string& path, std::string_view bytes, Prio
   replace(path, bytes, mode_to_keep(replaced));
 }
 
+bool remove_output_file(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw FileError(path, "cannot remove", error_text(errno));
+}
+
 std::size_t remove_stale_temporaries(const std::string& directory,
                                      const std::function<bool(std::string_view name)>& is_target) {
   DIR* listing = ::opendir(directory_or_current(directory));

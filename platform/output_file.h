@@ -43,6 +43,11 @@ enum class PriorFile {
 // left behind, and FileError is thrown; a directory at `path` is refused.
 void write_file_atomically(const std::string& path, std::string_view bytes, PriorFile prior = PriorFile::unknown);
 
+// Removes the output file at `path`, itself and not what a symbolic link
+// there points to. False when there was none; FileError ("cannot remove")
+// when it cannot be removed.
+bool remove_output_file(const std::string& path);
+
 // Removes from `directory` ("" for the current one) the temporary files
 // that write_file_atomically leaves when its process is killed in the
 // instant between linking and renaming: regular files named ".<name>.XXXXXX"
