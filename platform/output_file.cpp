@@ -22,6 +22,9 @@ namespace {
 
 constexpr char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t suffix_length = 6;
+// Stands in every temporary name, so that no name a person gives a file
+// (".index.html.backup", ".a001.html.before") is taken for one.
+constexpr std::string_view temporary_marker = ".folianth-";
 
 // 0 when every byte reached the OS, else the errno of the failing write.
 int write_all(int fd, std::string_view bytes) {
@@ -73,13 +76,13 @@ std::optional<mode_t> mode_to_keep(const struct stat& replaced) {
   return replaced.st_mode & 0777;
 }
 
-// Names ".<name>.XXXXXX" beside `path`, a fresh suffix each call. The
+// Names ".<name>.folianth-XXXXXX" beside `path`, a fresh suffix each call. The
 // suffixes only need to differ between attempts and processes; O_EXCL or
 // link's EEXIST settles any clash.
 class TemporaryNames {
  public:
   explicit TemporaryNames(const std::string& path)
-      : prefix_(directory_of(path) + "." + name_of(path) + "."),
+      : prefix_(directory_of(path) + "." + name_of(path) + std::string(temporary_marker)),
         state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                (static_cast<std::uint64_t>(::getpid()) << 32)) {}
 
@@ -218,12 +221,12 @@ void replace(const std::string& path, std::string_view bytes, std::optional<mode
 
 // The target's name when `entry` is a temporary name of TemporaryNames.
 std::optional<std::string_view> target_of_temporary(std::string_view entry) {
-  if (entry.size() < 2 + suffix_length + 1 || entry.front() != '.') return std::nullopt;
-  const std::size_t dot = entry.size() - suffix_length - 1;
-  if (entry[dot] != '.') return std::nullopt;
-  const std::string_view suffix = entry.substr(dot + 1);
+  if (entry.size() < 2 + temporary_marker.size() + suffix_length || entry.front() != '.') return std::nullopt;
+  const std::size_t marker = entry.size() - suffix_length - temporary_marker.size();
+  if (entry.substr(marker, temporary_marker.size()) != temporary_marker) return std::nullopt;
+  const std::string_view suffix = entry.substr(entry.size() - suffix_length);
   if (suffix.find_first_not_of(suffix_letters) != std::string_view::npos) return std::nullopt;
-  return entry.substr(1, dot - 1);
+  return entry.substr(1, marker - 1);
 }
 
 }  // namespace

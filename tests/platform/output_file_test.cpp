@@ -377,22 +377,25 @@ TEST(RemoveStaleTemporaries, TakesAwayWhatAKilledWriterLeft) {
 
 TEST(RemoveStaleTemporaries, TakesAwayOnlyRegularFilesOfThePatternForTheNamesAsked) {
   TempDir dir;
-  const std::vector<std::string> stale = {".a001.html.Ab3dE9", ".index.html.zzzzzz", ".a1000.html.000000"};
+  const std::vector<std::string> stale = {".a001.html.folianth-Ab3dE9", ".index.html.folianth-zzzzzz",
+                                          ".a1000.html.folianth-000000"};
+  // Files a person may keep beside the pages, whatever they are named.
   const std::vector<std::string> kept = {
-      "a001.html",           ".a001.html",          ".a001.html.Ab3dE",  // five letters
-      ".a001.html.Ab3dE90",  ".a001.html.Ab-dE9",   "a001.html.Ab3dE9",   // no leading dot
-      ".doc1.xml.Ab3dE9",    ".a001.htmlXAb3dE9",   "..Ab3dE9"};
+      "a001.html",          ".a001.html",          ".a001.html.Ab3dE9",  ".index.html.backup",
+      ".a001.html.before",  ".a001.html.folianth-Ab3dE",                  // five letters
+      ".a001.html.folianth-Ab3dE90",  ".a001.html.folianth-Ab-dE9",  "a001.html.folianth-Ab3dE9",  // no leading dot
+      ".doc1.xml.folianth-Ab3dE9",    ".a001.htmlfolianth-Ab3dE9",   "..folianth-Ab3dE9", ".a001.html.Folianth-Ab3dE9"};
   for (const auto& name : stale) dir.write(name, "left");
   for (const auto& name : kept) dir.write(name, "kept");
-  fs::create_directory(dir.path() / ".a002.html.abcdef");
-  fs::create_symlink("a001.html", dir.path() / ".a003.html.abcdef");
+  fs::create_directory(dir.path() / ".a002.html.folianth-abcdef");
+  fs::create_symlink("a001.html", dir.path() / ".a003.html.folianth-abcdef");
 
   const auto is_page = [](std::string_view name) { return name == "index.html" || name.ends_with(".html"); };
   EXPECT_EQ(platform::remove_stale_temporaries(dir.dir(), is_page), stale.size());
 
   std::vector<std::string> expected = kept;
-  expected.push_back(".a002.html.abcdef");
-  expected.push_back(".a003.html.abcdef");
+  expected.push_back(".a002.html.folianth-abcdef");
+  expected.push_back(".a003.html.folianth-abcdef");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names_in(dir.path()), expected);
 }
