@@ -21,6 +21,7 @@
 #include "generator/run_record.h"
 #include "platform/debug_trace.h"
 #include "platform/diagnostic.h"
+#include "platform/file_system_times.h"
 #include "platform/message_service.h"
 #include "platform/output_directory_lock.h"
 
@@ -76,6 +77,10 @@ class Module1 {
   // the pages an earlier, larger run left (ManualReport::stale_pages) before
   // it lets the output directory's lock go, and gives no warning of them.
   bool prune_stale_pages = false;
+  // Tells whether the file system of the output directory shows every
+  // change of a page in its time stamps (platform::keeps_change_time);
+  // where it does not, no record of the run is kept.
+  std::function<bool(const std::string& out_dir)> output_keeps_change_time = platform::keeps_change_time;
   // When set, called by run once the inputs are open and their digest is
   // taken, before any of them is parsed: a way into the time between the
   // two for a test.
@@ -160,6 +165,9 @@ class Module1 {
   std::optional<RunInputs> current_inputs(const RunFiles& files) const;
   std::optional<ManualReport> recorded_report(const RunInputs& inputs) const;
   void record_run(const RunInputs& inputs, const ManualReport& report) const;
+  // Gives the warnings' paths relative to in_dir or out_dir as the record
+  // holds them; false when one names a directory otherwise.
+  bool publishable(std::vector<platform::Diagnostic>& warnings) const;
 
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
