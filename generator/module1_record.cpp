@@ -50,6 +50,7 @@ std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
 }
 
 std::optional<ManualReport> Module1::recorded_report(const RunInputs& inputs) const {
+  if (!output_keeps_change_time(out_dir)) return std::nullopt;
   std::uint64_t input_bytes = 0;
   for (const InputDigest& input : inputs.files) input_bytes += input.size;
   std::optional<RunRecord> record = load_run_record(out_dir, most_record_bytes(input_bytes));
