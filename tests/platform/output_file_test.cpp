@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/output_file.h"
+#include "platform/detail/output_file_modes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -352,6 +353,36 @@ TEST(WriteFileAtomically, WithoutProcFilesAreWrittenThroughANamedTemporaryFile) 
 // The temporary file a killed writer leaves is one that
 // remove_stale_temporaries takes away. Without /proc the temporary file is
 // named while it is written, so a large write gives time to kill it there.
+// A file system that keeps no modes (FAT) refuses to set one; the page is
+// replaced all the same. Any other failure to set it is a failure to write.
+TEST(WriteFileAtomically, ReplacesAPageWhereNoModeCanBeKept) {
+  const struct {
+    int error;
+    platform::detail::ChangeMode refuse;
+    bool written;
+  } cases[] = {
+      {ENOSYS, [](int, mode_t) { return errno = ENOSYS, -1; }, true},
+      {EPERM, [](int, mode_t) { return errno = EPERM, -1; }, true},
+      {EOPNOTSUPP, [](int, mode_t) { return errno = EOPNOTSUPP, -1; }, true},
+      {EIO, [](int, mode_t) { return errno = EIO, -1; }, false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::strerror(each.error));
+    TempDir dir;
+    dir.write("a001.html", "old page");
+    try {
+      platform::detail::write_file_atomically(dir.file("a001.html"), "new page", platform::PriorFile::unknown,
+                                              each.refuse);
+      EXPECT_TRUE(each.written);
+    } catch (const FileError& error) {
+      EXPECT_FALSE(each.written);
+      EXPECT_EQ(error.reason(), std::strerror(each.error));
+    }
+    EXPECT_EQ(dir.read("a001.html"), each.written ? "new page" : "old page");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a001.html"});
+  }
+}
+
 TEST(RemoveStaleTemporaries, TakesAwayWhatAKilledWriterLeft) {
   TempDir dir;
   dir.write("a001.html", "old page");
