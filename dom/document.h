@@ -6,6 +6,10 @@
 
 #include "dom/node.h"
 
+namespace platform {
+class InputFile;
+}
+
 namespace dom {
 
 // How the last load or loadXML failed. errorCode is 0 after a success.
@@ -38,6 +42,9 @@ class Document final : public Node {
   // entity or DTD is read; internal entities are expanded; a reference to an
   // entity that is external or undeclared stays an entity reference.
   bool load(const std::string& path);
+  // As load, from a file the caller has opened: read whole from its first
+  // byte, and named in the messages by the path it was opened by.
+  bool load(const platform::InputFile& file);
   // As load, from text that is already text: a declared encoding is ignored.
   bool loadXML(std::string_view text);
   const ParseError& parseError() const { return parse_error_; }

@@ -64,14 +64,45 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
-  // Held until the run has written everything, so that a second run into
-  // the same directory waits instead of mixing its pages with these.
-  const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
-  // Taken before the inputs are parsed: should one change meanwhile, the
-  // record names the older bytes and the next run is made in full.
-  const std::optional<RunInputs> inputs = current_inputs();
+  // Held until the run has written and removed everything, so that a
+  // second run into the same directory waits instead of mixing its pages
+  // with these.
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
+  ManualReport report = make_manual();
+  if (prune_stale_pages && report.written) prune(report);
+  return report;
+}
+
+std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory() const {
+  try {
+    return std::optional<platform::OutputDirectoryLock>(std::in_place, out_dir, on_waiting_for_output_directory);
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
+}
+
+void Module1::prune(ManualReport& report) const {
+  // Removed, the pages are no longer left for a warning, the last one.
+  if (!report.stale_pages.empty()) report.warnings.pop_back();
+  for (const std::string& name : report.stale_pages) {
+    try {
+      if (platform::remove_output_file(out_dir + name)) ++report.pruned;
+    } catch (const platform::FileError& failure) {
+      report.prune_failures.push_back(cannot_remove_page(failure.path(), failure.reason()));
+    }
+  }
+}
+
+ManualReport Module1::make_manual() {
+  // Every input is opened once, and everything the run reads of it, its
+  // digest included, is read from that open file.
+  RunInput input;
+  input.files = RunFiles::open(in_dir);
+  const std::optional<RunInputs> inputs = current_inputs(input.files);
+  if (on_inputs_digested) on_inputs_digested();
   if (skip_unchanged_manual && inputs) {
     if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
+      refuse_changed_inputs(input.files);
       list_doc = nullptr;
       last_run_wrote_manual = true;
       return *recorded;
@@ -81,21 +112,22 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
-  RunInput input;
   ManualReport report;
   std::optional<std::vector<EntryRecord>> entries;
-  if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
+  if (!keep_entry_list) entries = read_entry_records(input.files.list);
   if (entries) {
     list_doc = nullptr;
     check_index_skeleton(input);
     // A list without entries makes no page, so needs no content skeleton.
     if (!entries->empty()) check_content_skeleton(input);
+    refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
-    load_entry_list();
+    load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
+    refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(root, input);
   }
@@ -112,11 +144,18 @@ void Module1::remove_stale_temporaries() const {
   });
 }
 
-void Module1::load_entry_list() {
+void Module1::load_entry_list(const platform::InputFile& list) {
   list_doc = dom::Document::create();
   list_doc->async = false;
-  const std::string path = in_dir + entry_list_file;
-  if (!list_doc->load(path)) throw RunError(entry_list_not_loaded(path, list_doc->parseError()));
+  if (!list_doc->load(list)) throw RunError(entry_list_not_loaded(list.path(), list_doc->parseError()));
+}
+
+void Module1::refuse_changed_inputs(const RunFiles& files) const {
+  try {
+    files.check_unchanged();
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
 }
 
 std::string Module1::entry_list_path(const dom::NodePtr& root) const {
@@ -138,7 +177,7 @@ void Module1::check_index_skeleton(RunInput& input) {
   const std::string path = in_dir + index_skeleton_file;
   dom::DocumentPtr skeleton = dom::Document::create();
   skeleton->async = false;
-  if (!skeleton->load(path)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
+  if (!skeleton->load(input.files.index_skeleton)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
   trace_->write(skeleton->documentElement()->xml());
 
   const std::string_view links_element[] = {index_links_element};
@@ -154,7 +193,7 @@ void Module1::check_index_skeleton(RunInput& input) {
 
 void Module1::check_content_skeleton(RunInput& input) {
   const std::string path = in_dir + content_skeleton_file;
-  if (!input.content.load(path))
+  if (!input.content.load(input.files.content_skeleton))
     throw RunError(content_skeleton_not_loaded(wording_, path, input.content.getDoc()->parseError()));
 
   std::vector<std::string_view> names;
@@ -180,7 +219,10 @@ void Module1::check_content_skeleton(RunInput& input) {
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
+  // Written into as a run writes, one at a time.
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   try {
     check_index_skeleton(input);
   } catch (const RunError& failure) {
@@ -298,6 +340,7 @@ void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
 
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   try {
     check_index_skeleton(input);
   } catch (const RunError& failure) {
@@ -326,6 +369,7 @@ dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createE
 
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
   PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr));

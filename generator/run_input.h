@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dom/document.h"
+#include "generator/run_files.h"
 #include "platform/diagnostic.h"
 #include "platform/message_service.h"
 #include "skeleton/xml_skelton.h"
@@ -19,6 +20,9 @@ class RunInput {
   // The content skeleton refers to the object's own message service.
   RunInput(const RunInput&) = delete;
   RunInput& operator=(const RunInput&) = delete;
+
+  // The files the skeletons are loaded from (and the entry list read from).
+  RunFiles files;
 
   // The index skeleton and its single BLOCKQUOTE.
   dom::DocumentPtr index_doc;
