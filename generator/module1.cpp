@@ -56,7 +56,7 @@ std::vector<platform::Diagnostic> in_line_order(std::vector<platform::Diagnostic
 Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace, Wording wording)
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
-ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
+ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir, std::stop_token stop) {
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
@@ -64,7 +64,16 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   out_dir = platform::directory_path(output_dir);
   // Held until the run has written everything, so that a second run into
   // the same directory waits instead of mixing its pages with these.
-  const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
+  bool waited = false;
+  const platform::OutputDirectoryLock lock(
+      out_dir,
+      [&] {
+        waited = true;
+        if (on_waiting_for_output_directory) on_waiting_for_output_directory();
+      },
+      stop);
+  if (stop.stop_requested()) throw RunStopped();
+  if (waited && on_done_waiting_for_output_directory) on_done_waiting_for_output_directory();
   // Taken before the inputs are parsed: should one change meanwhile, the
   // record names the older bytes and the next run is made in full.
   const std::optional<RunInputs> inputs = current_inputs();
@@ -79,18 +88,21 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
   RunInput input;
+  input.stop = stop;
   ManualReport report;
   std::optional<std::vector<EntryRecord>> entries;
   if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
   if (entries) {
     list_doc = nullptr;
     check_skeletons(input);
+    if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
     load_entry_list();
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
+    if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
     report = write_manual(root, input);
   }
@@ -234,7 +246,7 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
   try {
     write_index(input, entries, filenames);
     PagePass pass(*messages_, input.content, titles.get());
-    pass.write_pages(entries, filenames, out_dir, on_pages_written);
+    pass.write_pages(entries, filenames, out_dir, on_pages_written, input.stop);
 
     // What the pass found on the way, about the entries of the list.
     for (const RepeatedTitle& repeated : pass.repeated_titles())

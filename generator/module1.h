@@ -9,6 +9,7 @@
 #include <future>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ class Module1 {
   // When set, called once by run, on its thread, when another process is
   // writing into the output directory; run then waits for it to finish.
   std::function<void()> on_waiting_for_output_directory;
+  // When set, called once by run, on its thread, after such a wait, when the
+  // output directory is this run's and the run goes on.
+  std::function<void()> on_done_waiting_for_output_directory;
   // When set, a run made from the same inputs as the last one, by the same
   // program, into an output directory whose files all stand as that run
   // left them, writes nothing and loads no entry list: list_doc is left
@@ -76,7 +80,12 @@ class Module1 {
   // an empty directory name, an entry list that cannot be loaded ("can't
   // open " + path) or is no list of entries, a skeleton that cannot be
   // loaded or is refused, a file that cannot be written.
-  ManualReport run(std::string_view input_dir, std::string_view output_dir);
+  //
+  // A stop requested through `stop` ends the wait for the output directory
+  // at once, and otherwise the run before its next file: the pages begun
+  // are finished, each page is the old one or the new one, and RunStopped
+  // is thrown. A stopped run is not recorded (run_record.h).
+  ManualReport run(std::string_view input_dir, std::string_view output_dir, std::stop_token stop = {});
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one
   // page per entry. The entries and both skeletons are checked first: a

@@ -2,6 +2,7 @@
 // The skeletons of a run, loaded and checked before anything is written,
 // and what the checks had to say that does not stop the run.
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class RunInput {
 
   // Warnings about the skeletons, the index skeleton's first.
   std::vector<platform::Diagnostic> skeleton_warnings;
+
+  // Asks the run to stop before its next page (Module1::run).
+  std::stop_token stop;
 };
 
 }  // namespace generator
