@@ -1,7 +1,10 @@
 #include "app/directory_list_box.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/folder_icons.h"
+#include "app/window_text.h"
 
 namespace app {
 namespace {
@@ -108,6 +112,16 @@ QStringList root_down(const QString& dir) {
   return chain;
 }
 
+// The errno value that keeps `dir` from being listed, or 0.
+int listing_error(const QString& dir) {
+  std::error_code error;
+  const std::filesystem::path path(dir.toStdString());
+  if (!std::filesystem::is_directory(path, error)) return error ? error.value() : (std::filesystem::exists(path, error) ? ENOTDIR : ENOENT);
+  std::filesystem::directory_iterator listing(path, error);
+  if (error) return error.value();
+  return QFileInfo(dir).isReadable() ? 0 : EACCES;
+}
+
 QString entry_text(const QString& dir) {
   const QDir d(dir);
   return d.isRoot() ? QDir::toNativeSeparators(d.absolutePath()) : d.dirName();
@@ -138,9 +152,8 @@ QString DirectoryListBox::path() const { return QDir::toNativeSeparators(path_);
 
 void DirectoryListBox::set_path(const QString& dir) {
   const QString opened = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-  const QFileInfo info(opened);
-  if (!info.isDir() || !info.isReadable()) {
-    throw std::runtime_error("can't read the directory " + QDir::toNativeSeparators(opened).toStdString());
+  if (const int error = listing_error(opened)) {
+    throw std::runtime_error(unreadable_directory_text(QDir::toNativeSeparators(opened).toStdString(), error));
   }
   const QFileInfoList subdirs =
       QDir(opened).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -174,6 +187,15 @@ void DirectoryListBox::focusOutEvent(QFocusEvent* event) {
   viewport()->update();
 }
 
+QItemSelectionModel::SelectionFlags DirectoryListBox::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const {
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  // Ctrl+click would take the highlight off the highlighted entry.
+  const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+  if (command == QItemSelectionModel::NoUpdate) return command;
+  return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() != nullptr) {
     open_entry(currentItem());
@@ -188,6 +210,12 @@ void DirectoryListBox::open_entry(QListWidgetItem* entry) {
     set_path(entry->data(path_role).toString());
   } catch (const std::exception& error) {
     messages_->show(error.what());
+    // What is listed may have gone since it was read: the list is read anew.
+    try {
+      set_path(path_);
+    } catch (const std::exception&) {
+      // The opened directory itself has gone; the list stays as it was.
+    }
   }
 }
 

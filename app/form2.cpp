@@ -24,6 +24,7 @@
 #include "app/form1.h"
 #include "app/input_blocker.h"
 #include "app/twips.h"
+#include "app/window_text.h"
 #include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
@@ -163,7 +164,7 @@ void Form2::Run_Click() {
     } catch (const generator::RunStopped&) {
       stopped = true;
     } catch (const generator::RunError& failure) {
-      error = platform::box_text(failure.diagnostic());
+      error = window_box_text(failure.diagnostic());
     } catch (const std::exception& failure) {
       error = failure.what();
     }

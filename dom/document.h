@@ -14,6 +14,8 @@ struct ParseError {
   std::string reason;
   int line = 0;
   int linepos = 0;
+  // The errno value of a file that could not be read; 0 otherwise.
+  int system_error = 0;
 };
 
 // An XML document: its children are an optional document type, comments and

@@ -23,6 +23,7 @@ Diagnostic warning_at(const std::string& path, int line, std::string text) {
 Diagnostic load_failure_at(const std::string& path, const dom::ParseError& error, std::string text) {
   Diagnostic diagnostic = error_at(path, error.line, std::move(text), skeleton::load_failure_cause(path, error));
   if (diagnostic.line > 0 && error.linepos > 0) diagnostic.column = error.linepos;
+  diagnostic.system_error = error.system_error;
   return diagnostic;
 }
 
@@ -184,9 +185,12 @@ Diagnostic stale_pages_left(Wording wording, const std::string& out_dir, std::si
 }
 
 Diagnostic file_failure(Wording wording, const platform::FileError& error) {
-  return error_at(error.path(), 0,
-                  wording == Wording::window ? std::string(failed_action_in_japanese(error.action())) : error.action(),
-                  error.reason());
+  Diagnostic diagnostic =
+      error_at(error.path(), 0,
+               wording == Wording::window ? std::string(failed_action_in_japanese(error.action())) : error.action(),
+               error.reason());
+  diagnostic.system_error = error.error_number();
+  return diagnostic;
 }
 
 Diagnostic empty_directory(Wording wording, bool input) {

@@ -42,16 +42,16 @@ FileDescriptor open_input_file(const std::string& path, std::uint64_t& size) {
     struct stat info {};
     if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
       throw FileError(path, "cannot read", not_regular(info.st_mode));
-    throw FileError(path, "cannot open", error_text(error));
+    throw FileError(path, "cannot open", error);
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));
+  if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", errno);
   if (!S_ISREG(info.st_mode)) throw FileError(path, "cannot read", not_regular(info.st_mode));
   size = static_cast<std::uint64_t>(info.st_size);
   if (size > max_input_file_bytes) throw FileError(path, "cannot read", too_large(size));
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    throw FileError(path, "cannot read", error_text(errno));
+    throw FileError(path, "cannot read", errno);
   return file;
 }
 
@@ -67,7 +67,7 @@ std::string read_input_file(const std::string& path) {
     const ssize_t got = ::read(file.get(), bytes.data() + length, bytes.size() - length);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path, "cannot read", error_text(errno));
+      throw FileError(path, "cannot read", errno);
     }
     if (got == 0) break;
     length += static_cast<std::size_t>(got);
@@ -86,7 +86,7 @@ void read_input_file_in_pieces(const std::string& path, const std::function<void
     const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path, "cannot read", error_text(errno));
+      throw FileError(path, "cannot read", errno);
     }
     if (got == 0) return;
     length += static_cast<std::uint64_t>(got);

@@ -243,7 +243,7 @@ TEST_F(Form2RunTest, AMissingEntryListIsShownAfterTheBusyCursorAndClearsDone) {
 
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], "can't open " + in.file("doc1.xml") + "\r" + in.file("doc1.xml") +
-                                   ": No such file or directory");
+                                   ": そのようなファイルやディレクトリはありません");
   EXPECT_EQ(messages.cursors[0], std::nullopt);
   EXPECT_TRUE(status().isEmpty());
   EXPECT_FALSE(out.exists("index.html"));
