@@ -66,6 +66,9 @@ Form2::Form2(generator::Module1& module, platform::MessageService& messages, pla
              QWidget* parent)
     : QWidget(parent), module_(&module), messages_(&messages), trace_(&trace) {
   setObjectName(QStringLiteral("Form2"));
+  // A run reads the entry list without its tree; the test bench has the
+  // tree made when it asks for it.
+  module.keep_entry_list = false;
   setWindowTitle(QString::fromUtf8(platform::application_title));
   resize(twips_size(6450, 3930));
   // Smaller, and 「実行」 would be cut off.

@@ -88,6 +88,10 @@ Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError&
   return load_failure_at(path, error, "can't open " + path);
 }
 
+Diagnostic entry_list_changed(const std::string& path) {
+  return error_at(path, 0, "前回の「実行」の後に項目リストが変わりました: もう一度「実行」してください");
+}
+
 Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node) {
   return error_at(path, node.sourceLine(),
                   std::to_string(position) + " 番目の項目が要素ではなく" + node_kind(node) + "です");

@@ -15,6 +15,7 @@
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
 #include "platform/directory_path.h"
+#include "platform/input_file.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
 #include "platform/text_file.h"
@@ -62,6 +63,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
+  tree_to_make_.reset();
   // Held until the run has written everything, so that a second run into
   // the same directory waits instead of mixing its pages with these.
   bool waited = false;
@@ -94,6 +96,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
   if (entries) {
     list_doc = nullptr;
+    if (inputs) tree_to_make_ = inputs->files.front();
     check_skeletons(input);
     if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
@@ -187,7 +190,27 @@ void Module1::check_content_skeleton(RunInput& input) {
   for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
 }
 
+const dom::DocumentPtr& Module1::entry_list_tree() {
+  if (!tree_to_make_) return list_doc;
+  const InputDigest recorded = *tree_to_make_;
+  const std::string path = in_dir + entry_list_file;
+  try {
+    const std::string bytes = platform::read_input_file(path);
+    if (bytes.size() != recorded.size || digest_of(bytes) != recorded.digest) throw RunError(entry_list_changed(path));
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
+  tree_to_make_.reset();
+  load_entry_list();
+  // As the run numbered them; it read every child as an entry.
+  dom::ChildList entries = list_doc->documentElement()->childNodes();
+  const std::size_t count = entries.length();
+  for (std::size_t i = 0; i < count; ++i) set_attribute(entries.item(i), "filename", entry_file_name(i + 1));
+  return list_doc;
+}
+
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
+  entry_list_tree();
   ManualReport report;
   report.entries = root->childNodes().length();
   const std::string list_path = entry_list_path(root);
@@ -317,6 +340,7 @@ dom::NodePtr Module1::make_anchor(const dom::DocumentPtr& doc, std::string_view 
 dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createElement("br"); }
 
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
+  entry_list_tree();
   RunInput input;
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
@@ -324,7 +348,8 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
   pass.make_entry_page(entry, path);
 }
 
-bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
+bool Module1::lookup_filename(std::string_view title, std::string& filename) {
+  entry_list_tree();
   const TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
   const std::string* found = titles.filename_of(title);
   if (!found) return false;

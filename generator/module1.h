@@ -68,8 +68,9 @@ class Module1 {
   bool skip_unchanged_manual = false;
   // When cleared, run reads the entry list straight into what its pages
   // need, without list_doc's tree, which is left without a document: a
-  // fraction of the time and memory for a long list. folianth-gen clears
-  // it; the window keeps the tree for its test bench.
+  // fraction of the time and memory for a long list. The tree is made from
+  // the same file only when something asks for it (entry_list_tree: the
+  // test bench). folianth-gen and the window clear it.
   bool keep_entry_list = true;
 
   // One run as the generator window's Run performs it: stores both
@@ -98,6 +99,13 @@ class Module1 {
   // after a message box saying which of the two failed.
   bool load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote);
 
+  // The entry list of the last run as a tree: list_doc, which a run that
+  // read the list without its tree leaves to be made here, on the first call
+  // after it, from in_dir + "doc1.xml", its entries bearing the file names
+  // the run gave them. Throws RunError when that file has changed since the
+  // run or can no longer be read. Null when there is no tree to be had.
+  const dom::DocumentPtr& entry_list_tree();
+
   // Gives `node` the attribute `name` = `value`, replacing one of that name.
   void set_attribute(const dom::NodePtr& node, std::string_view name, std::string_view value);
   // A new element "a" with "href" = `target` and the text `text`, detached.
@@ -113,7 +121,7 @@ class Module1 {
   // Sets `filename` to the "filename" attribute of the first entry of
   // list_doc whose title is `title` (exact comparison) and returns true;
   // leaves it unchanged and returns false when no entry has that title.
-  bool lookup_filename(std::string_view title, std::string& filename) const;
+  bool lookup_filename(std::string_view title, std::string& filename);
 
  private:
   // The file the entries under `root` come from, as the messages name it:
@@ -150,6 +158,9 @@ class Module1 {
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
   Wording wording_;
+  // The size and digest of the entry list that the last run read without
+  // its tree, until entry_list_tree makes it.
+  std::optional<InputDigest> tree_to_make_;
 };
 
 }  // namespace generator

@@ -231,6 +231,13 @@ TEST_F(Form2RunTest, ARunThatWritesItsFilesReadsDone) {
   EXPECT_EQ(module.in_dir, in.dir());
   EXPECT_EQ(module.out_dir, out.dir());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The run held no tree of the entry list; the test bench's lookup has one
+  // made, its entries bearing the run's file names.
+  EXPECT_EQ(module.list_doc, nullptr);
+  std::string filename;
+  EXPECT_TRUE(module.lookup_filename("cdr", filename));
+  EXPECT_EQ(filename, "a002.html");
+  EXPECT_NE(module.list_doc, nullptr);
 }
 
 TEST_F(Form2RunTest, AMissingEntryListIsShownAfterTheBusyCursorAndClearsDone) {
