@@ -13,6 +13,7 @@
 #include "app/command_button.h"
 #include "app/input_blocker.h"
 #include "app/twips.h"
+#include "app/window_text.h"
 #include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
@@ -101,9 +102,9 @@ void Form1::run(Action action) {
     try {
       run_in_background([this, action] { (bench_.*action)(); });
     } catch (const generator::RunError& failure) {
-      error = platform::box_text(failure.diagnostic());
+      error = window_box_text(failure.diagnostic());
     } catch (const platform::FileError& failure) {
-      error = platform::box_text(generator::file_failure(generator::Wording::window, failure));
+      error = window_box_text(generator::file_failure(generator::Wording::window, failure));
     } catch (const std::exception& failure) {
       error = failure.what();
     }

@@ -22,6 +22,8 @@ struct ParseError {
   // of the child element of the root that holds it, 0 for one outside them
   // or for any other error.
   int text_too_long_in = 0;
+  // The errno value of a file that could not be read; 0 otherwise.
+  int system_error = 0;
 };
 
 // An XML document: its children are an optional document type, comments and

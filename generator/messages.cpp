@@ -23,6 +23,7 @@ Diagnostic warning_at(const std::string& path, int line, std::string text) {
 Diagnostic load_failure_at(const std::string& path, const dom::ParseError& error, std::string text) {
   Diagnostic diagnostic = error_at(path, error.line, std::move(text), skeleton::load_failure_cause(path, error));
   if (diagnostic.line > 0 && error.linepos > 0) diagnostic.column = error.linepos;
+  diagnostic.system_error = error.system_error;
   return diagnostic;
 }
 
@@ -89,6 +90,10 @@ Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError&
     return error_at(path, error.text_too_long_in, "can't open " + path,
                     "この項目のテキストが長すぎます: 1 つのテキストは 10,000,000 バイトまでです");
   return load_failure_at(path, error, "can't open " + path);
+}
+
+Diagnostic entry_list_changed(const std::string& path) {
+  return error_at(path, 0, "前回の「実行」の後に項目リストが変わりました: もう一度「実行」してください");
 }
 
 Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node, int line) {
@@ -190,9 +195,12 @@ Diagnostic stale_pages_left(Wording wording, const std::string& out_dir, std::si
 }
 
 Diagnostic file_failure(Wording wording, const platform::FileError& error) {
-  return error_at(error.path(), 0,
-                  wording == Wording::window ? std::string(failed_action_in_japanese(error.action())) : error.action(),
-                  error.reason());
+  Diagnostic diagnostic =
+      error_at(error.path(), 0,
+               wording == Wording::window ? std::string(failed_action_in_japanese(error.action())) : error.action(),
+               error.reason());
+  diagnostic.system_error = error.error_number();
+  return diagnostic;
 }
 
 Diagnostic empty_directory(Wording wording, bool input) {

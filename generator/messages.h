@@ -27,6 +27,9 @@ enum class Wording { window, command_line };
 // reason; for a text past the parser's limit, the entry that holds it and
 // the limit.
 platform::Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error);
+// The entry list has changed since the run that read it, whose tree the
+// test bench asks for.
+platform::Diagnostic entry_list_changed(const std::string& path);
 // The child of the root at `position` (from 1), which stands at `line`, is
 // a comment, text, ...
 platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node,

@@ -16,6 +16,7 @@
 #include "generator/title_index.h"
 #include "platform/code_page_names.h"
 #include "platform/directory_path.h"
+#include "platform/input_file.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
 #include "platform/text_file.h"
@@ -57,25 +58,36 @@ std::vector<platform::Diagnostic> in_line_order(std::vector<platform::Diagnostic
 Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace, Wording wording)
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
-ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
+ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir, std::stop_token stop) {
   last_run_wrote_manual = false;
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
+  tree_to_make_.reset();
   // Held until the run has written and removed everything, so that a
   // second run into the same directory waits instead of mixing its pages
   // with these.
-  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
-  ManualReport report = make_manual();
+  bool waited = false;
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory(stop, &waited);
+  if (stop.stop_requested()) throw RunStopped();
+  if (waited && on_done_waiting_for_output_directory) on_done_waiting_for_output_directory();
+  ManualReport report = make_manual(stop);
   if (prune_stale_pages && report.written) prune(report);
   return report;
 }
 
-std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory() const {
+std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory(std::stop_token stop,
+                                                                             bool* waited) const {
   try {
-    return std::optional<platform::OutputDirectoryLock>(std::in_place, out_dir, on_waiting_for_output_directory);
+    return std::optional<platform::OutputDirectoryLock>(
+        std::in_place, out_dir,
+        [&] {
+          if (waited) *waited = true;
+          if (on_waiting_for_output_directory) on_waiting_for_output_directory();
+        },
+        stop);
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
@@ -93,10 +105,11 @@ void Module1::prune(ManualReport& report) const {
   }
 }
 
-ManualReport Module1::make_manual() {
+ManualReport Module1::make_manual(std::stop_token stop) {
   // Every input is opened once, and everything the run reads of it, its
   // digest included, is read from that open file.
   RunInput input;
+  input.stop = stop;
   input.files = RunFiles::open(in_dir);
   const std::optional<RunInputs> inputs = current_inputs(input.files);
   if (on_inputs_digested) on_inputs_digested();
@@ -117,10 +130,12 @@ ManualReport Module1::make_manual() {
   if (!keep_entry_list) entries = read_entry_records(input.files.list);
   if (entries) {
     list_doc = nullptr;
+    if (inputs) tree_to_make_ = inputs->files.front();
     check_index_skeleton(input);
     // A list without entries makes no page, so needs no content skeleton.
     if (!entries->empty()) check_content_skeleton(input);
     refuse_changed_inputs(input.files);
+    if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
@@ -128,6 +143,7 @@ ManualReport Module1::make_manual() {
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
     refuse_changed_inputs(input.files);
+    if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
     report = write_manual(root, input);
   }
@@ -216,11 +232,38 @@ void Module1::check_content_skeleton(RunInput& input) {
   check_charset(path, scan, input.content_skeleton_warnings);
 }
 
+const dom::DocumentPtr& Module1::entry_list_tree() {
+  if (!tree_to_make_) return list_doc;
+  const InputDigest recorded = *tree_to_make_;
+  const std::string path = in_dir + entry_list_file;
+  // Opened once: the tree is made from the bytes whose digest matched.
+  const platform::InputFile list = platform::InputFile::open(path);
+  try {
+    const std::string bytes = list.read_all();
+    if (bytes.size() != recorded.size || digest_of(bytes) != recorded.digest) throw RunError(entry_list_changed(path));
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
+  tree_to_make_.reset();
+  load_entry_list(list);
+  try {
+    list.check_unchanged();
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
+  // As the run numbered them; it read every child as an entry.
+  dom::ChildList entries = list_doc->documentElement()->childNodes();
+  const std::size_t count = entries.length();
+  for (std::size_t i = 0; i < count; ++i) set_attribute(entries.item(i), "filename", entry_file_name(i + 1));
+  return list_doc;
+}
+
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
+  entry_list_tree();
   ManualReport report;
   report.entries = root->childNodes().length();
   // Written into as a run writes, one at a time.
-  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory({}, nullptr);
   RunInput input;
   input.files = RunFiles::open(in_dir);
   try {
@@ -283,7 +326,7 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
   try {
     write_index(input, entries, filenames);
     PagePass pass(*messages_, input.content, titles.get());
-    pass.write_pages(entries, filenames, out_dir, on_pages_written);
+    pass.write_pages(entries, filenames, out_dir, on_pages_written, input.stop);
 
     // What the pass found on the way, about the entries of the list.
     for (const RepeatedTitle& repeated : pass.repeated_titles())
@@ -368,6 +411,7 @@ dom::NodePtr Module1::make_anchor(const dom::DocumentPtr& doc, std::string_view 
 dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createElement("br"); }
 
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
+  entry_list_tree();
   RunInput input;
   input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
@@ -376,7 +420,8 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
   pass.make_entry_page(entry, path);
 }
 
-bool Module1::lookup_filename(std::string_view title, std::string& filename) const {
+bool Module1::lookup_filename(std::string_view title, std::string& filename) {
+  entry_list_tree();
   const TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
   const std::string* found = titles.filename_of(title);
   if (!found) return false;

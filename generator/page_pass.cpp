@@ -75,7 +75,8 @@ void PagePass::keep(Findings& findings, const std::string& page) {
 
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
-                           const std::function<void(std::size_t written, std::size_t total)>& pages_written) {
+                           const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                           std::stop_token stop) {
   const std::size_t count = entries.size();
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
@@ -99,7 +100,8 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
       },
       [&](std::size_t written) {
         if (pages_written) pages_written(written, count);
-      });
+      },
+      std::move(stop));
   for (std::size_t i = 0; i < count; ++i)
     if (findings[i]) keep(*findings[i], filenames[i]);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,12 @@ class PagePass {
   // written. `pages_written(written, total)`, when set, is called on the
   // calling thread as the pages get written. The output directory is
   // listed first, and the pages an earlier, larger run left there noted.
+  // A stop requested through `stop` begins no more pages and throws
+  // RunStopped once the ones begun are written.
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
-                   const std::function<void(std::size_t written, std::size_t total)>& pages_written);
+                   const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                   std::stop_token stop = {});
 
   // Sets `filename` to the file name of the first entry titled exactly
   // `title` and returns true; leaves it as it was and returns false when no

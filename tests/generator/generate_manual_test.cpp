@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,20 @@ TEST_F(ManualTest, AnEmptyDirectoryIsRefusedBeforeAnythingIsRead) {
   }
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_TRUE(trace.lines.empty());
+}
+
+// A stop asked for before the run writes: nothing is written, the tree read
+// or not.
+TEST_F(ManualTest, ARunAskedToStopBeforeItWritesWritesNothing) {
+  in.write("doc1.xml", numbered_entries(3));
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "with the tree" : "records only");
+    module.keep_entry_list = keep;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(module.run(in.path().string(), out.path().string(), stop.get_token()), generator::RunStopped);
+    EXPECT_TRUE(nothing_written());
+  }
 }
 
 TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
