@@ -16,15 +16,13 @@
 #include <QShortcut>
 #include <QShowEvent>
 
-#include "app/background_run.h"
-#include "app/busy_cursor.h"
 #include "app/command_button.h"
 #include "app/directory_list_box.h"
 #include "app/drive_list_box.h"
 #include "app/form1.h"
-#include "app/input_blocker.h"
 #include "app/twips.h"
 #include "app/window_text.h"
+#include "app/window_work.h"
 #include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
@@ -129,18 +127,14 @@ void Form2::Run_Click() {
   const std::string input_dir = Dir1->path().toStdString();
   const std::string output_dir = Dir2->path().toStdString();
   std::optional<generator::ManualReport> report;
-  std::optional<std::string> error;
-  bool stopped = false;
+  WindowWorkOutcome outcome;
   {
     running_ = true;
     run_stop_ = std::stop_source();
-    // The run works on a thread of its own, so that the program's windows
-    // are painted meanwhile; what the user does during it is dropped, not
-    // kept for afterwards. Label3 keeps what the last run left there.
+    // What the user does during the run is dropped, not kept for
+    // afterwards; closing this window is the one request that is not.
+    // Label3 keeps what the last run left there.
     DisabledControls disabled{Run, Dir1, Dir2, Drive1, Drive2};
-    BusyCursor busy;
-    // Closing this window is the one request that is not dropped.
-    InputBlocker no_input(this);
     // Another run writing into the output directory holds this one back;
     // the status says so until this one can start, and is empty while it
     // writes.
@@ -162,25 +156,17 @@ void Form2::Run_Click() {
           },
           Qt::QueuedConnection);
     };
-    try {
-      run_in_background([&] { report = module_->run(input_dir, output_dir, run_stop_.get_token()); });
-    } catch (const generator::RunStopped&) {
-      stopped = true;
-    } catch (const generator::RunError& failure) {
-      error = window_box_text(failure.diagnostic());
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
+    outcome = run_window_work([&] { report = module_->run(input_dir, output_dir, run_stop_.get_token()); }, this);
     module_->on_waiting_for_output_directory = nullptr;
     module_->on_done_waiting_for_output_directory = nullptr;
     running_ = false;
   }
   Label3->setToolTip(QString());
-  if (error) messages_->show(*error);
+  if (outcome.error) messages_->show(*outcome.error);
   if (close_after_run_) {
     close_after_run_ = false;
-    trace_->write(stopped ? "Form2: the run stopped; the window closes"
-                          : "Form2: the run had finished; the window closes");
+    trace_->write(outcome.stopped ? "Form2: the run stopped; the window closes"
+                                  : "Form2: the run had finished; the window closes");
     close();
     return;
   }
