@@ -242,7 +242,7 @@ Diagnostic template_file_not_loaded(const std::string& path) {
 }
 
 std::string waiting_for_another_run(std::string_view dir) {
-  return "waiting for another run writing to " + (dir.empty() ? std::string(".") : std::string(dir));
+  return std::string(program_name) + ": waiting for another run writing to " + (dir.empty() ? std::string(".") : std::string(dir));
 }
 
 std::string waiting_status() { return "待機中"; }
@@ -259,12 +259,26 @@ std::string usage_problem_text(UsageProblem problem, std::string_view argument) 
     case UsageProblem::empty_input_directory: return "the input directory is an empty string";
     case UsageProblem::empty_output_directory: return "the output directory is an empty string";
     case UsageProblem::unknown_option: return "unknown option '" + std::string(argument) + "'";
+    case UsageProblem::ambiguous_option: return "option '" + std::string(argument) + "' is ambiguous";
+    case UsageProblem::option_needs_argument: return "option '" + std::string(argument) + "' requires an argument";
+    case UsageProblem::option_takes_no_argument:
+      return "option '" + std::string(argument) + "' doesn't allow an argument";
+    case UsageProblem::invalid_jobs:
+      return "invalid number of threads: '" + std::string(argument) + "' (a whole number from 1)";
   }
   return {};
 }
 
 Diagnostic program_problem(std::string text, std::string cause) {
   return error_at(program_name, 0, std::move(text), std::move(cause));
+}
+
+Diagnostic directory_not_made(const std::string& path, std::string reason) {
+  return error_at(path, 0, "cannot create directory", std::move(reason));
+}
+
+Diagnostic standard_output_failed(std::string reason) {
+  return program_problem("write error on standard output", std::move(reason));
 }
 
 Diagnostic cannot_remove_page(const std::string& path, std::string reason) {

@@ -134,11 +134,19 @@ enum class UsageProblem {
   empty_input_directory,
   empty_output_directory,
   unknown_option,  // `argument` is the option as written
+  ambiguous_option,  // `argument` is the abbreviation as written
+  option_needs_argument,  // `argument` is the option
+  option_takes_no_argument,  // `argument` is the option
+  invalid_jobs,  // `argument` is the value given to -j
 };
 std::string usage_problem_text(UsageProblem problem, std::string_view argument = {});
 
 // A problem of the program itself, placed at its name.
 platform::Diagnostic program_problem(std::string text, std::string cause = {});
+// The output directory, or the parent `path` of it, could not be made.
+platform::Diagnostic directory_not_made(const std::string& path, std::string reason);
+// Standard output could not be written, for `reason`.
+platform::Diagnostic standard_output_failed(std::string reason);
 // --prune could not remove the page `path`.
 platform::Diagnostic cannot_remove_page(const std::string& path, std::string reason);
 

@@ -81,7 +81,7 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   RunInput input;
   ManualReport report;
   std::optional<std::vector<EntryRecord>> entries;
-  if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
+  if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file, threads);
   if (entries) {
     list_doc = nullptr;
     check_skeletons(input);
@@ -234,7 +234,7 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
   try {
     write_index(input, entries, filenames);
     PagePass pass(*messages_, input.content, titles.get());
-    pass.write_pages(entries, filenames, out_dir, on_pages_written);
+    pass.write_pages(entries, filenames, out_dir, on_pages_written, threads);
 
     // What the pass found on the way, about the entries of the list.
     for (const RepeatedTitle& repeated : pass.repeated_titles())

@@ -67,6 +67,9 @@ class Module1 {
   // fraction of the time and memory for a long list. folianth-gen clears
   // it; the window keeps the tree for its test bench.
   bool keep_entry_list = true;
+  // At most this many threads read a long entry list and write the pages;
+  // 0 for as many as the processors the process may run on.
+  unsigned threads = 0;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it

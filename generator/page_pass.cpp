@@ -67,7 +67,8 @@ void PagePass::keep(Findings& findings) {
 
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
-                           const std::function<void(std::size_t written, std::size_t total)>& pages_written) {
+                           const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                           unsigned threads) {
   const std::size_t count = entries.size();
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
@@ -81,7 +82,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
   // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
   make_pages(
-      count, page_threads(new_pages, count),
+      count, page_threads(new_pages, count, threads),
       [&](std::size_t i) {
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;

@@ -54,9 +54,11 @@ class PagePass {
   // written. `pages_written(written, total)`, when set, is called on the
   // calling thread as the pages get written. The output directory is
   // listed first, and the pages an earlier, larger run left there noted.
+  // At most `threads` threads write (0: the processors the process may use).
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
-                   const std::function<void(std::size_t written, std::size_t total)>& pages_written);
+                   const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                   unsigned threads = 0);
 
   // Sets `filename` to the file name of the first entry titled exactly
   // `title` and returns true; leaves it as it was and returns false when no

@@ -5,7 +5,9 @@
 // manual was written.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +20,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
+#include "app/cli/output_directory.h"
 #include "app/cli/progress_line.h"
 #include "generator/messages.h"
 #include "generator/module1.h"
@@ -57,6 +60,20 @@ bool prune(const std::string& out_dir, const std::vector<std::string>& stale, bo
   return all_removed;
 }
 
+// Pushes out what standard output holds. A write that failed (a full disk,
+// a closed descriptor) ends the program with a message and status 1, as GNU
+// programs end: a caller must not take a lost summary or help for success.
+int finish_standard_output(int status) {
+  errno = 0;
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    const int failure = errno != 0 ? errno : EIO;
+    print(std::cerr, generator::standard_output_failed(std::strerror(failure)));
+    return exit_failed;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,18 +91,24 @@ int main(int argc, char** argv) {
   }
   if (command_line.help) {
     std::cout << folianth_gen::help_text();
-    return exit_written;
+    return finish_standard_output(exit_written);
   }
   if (command_line.version) {
     std::cout << generator::program_name << ' ' << FOLIANTH_VERSION << '\n';
-    return exit_written;
+    return finish_standard_output(exit_written);
+  }
+  if (const auto problem = folianth_gen::make_output_directory(command_line.output_dir)) {
+    print(std::cerr, *problem);
+    return exit_failed;
   }
 
   // The run hands its problems over as values; nothing it does shows a box.
   platform::StderrMessages messages;
   folianth_gen::DiscardingTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
-  folianth_gen::ProgressLine progress(std::cerr, !command_line.quiet && ::isatty(STDERR_FILENO) == 1);
+  folianth_gen::ProgressLine progress(
+      std::cerr, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
+  module.threads = command_line.jobs;
   // Nothing after the run reads the entry list: an unchanged manual is left
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;
@@ -120,6 +143,5 @@ int main(int argc, char** argv) {
   // Everything is written. Taking the entry list's tree down node by node
   // on the way out would cost a tenth of a run over unchanged pages; the
   // process's memory goes all at once instead.
-  std::cout.flush();
-  std::_Exit(status);
+  std::_Exit(finish_standard_output(status));
 }

@@ -1,10 +1,15 @@
 #include "app/cli/progress_line.h"
 
 #include <string>
+#include <string_view>
 
 #include "generator/messages.h"
 
 namespace folianth_gen {
+
+bool can_redraw_in_place(bool terminal, const char* term) {
+  return terminal && term && *term && std::string_view(term) != "dumb";
+}
 
 void ProgressLine::update(std::size_t written, std::size_t total) {
   if (!shown_) return;

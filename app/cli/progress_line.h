@@ -8,10 +8,16 @@
 
 namespace folianth_gen {
 
+// Whether a line redrawn with "\r" shows as one line: on a terminal
+// (`terminal`) whose type (`term`, TERM; may be null) is known and not
+// "dumb". A dumb terminal, an editor's compilation buffer say, shows every
+// redraw as a line of its own.
+bool can_redraw_in_place(bool terminal, const char* term);
+
 class ProgressLine {
  public:
-  // Draws on `out` only when `shown` (standard error is a terminal): a line
-  // redrawn with "\r" means nothing in a file or a pipe.
+  // Draws on `out` only when `shown` (can_redraw_in_place): a line redrawn
+  // with "\r" means nothing in a file or a pipe.
   ProgressLine(std::ostream& out, bool shown) : out_(&out), shown_(shown) {}
 
   // Redraws the line with the pages written so far, at most every tenth of

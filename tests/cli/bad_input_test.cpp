@@ -415,9 +415,9 @@ INSTANTIATE_TEST_SUITE_P(
                      .status = 0, .secret = "SECRET-FROM-A-LOCAL-FILE\n"},
 
         // Output directories that cannot take the manual.
-        BadInputCase{.name = "output_directory_missing", .output = Output::missing, .message = "{out}index.html"},
+        BadInputCase{.name = "output_directory_missing", .output = Output::missing, .status = 0},
         BadInputCase{.name = "output_directory_is_a_file", .output = Output::plain_file,
-                     .message = "{out}index.html"},
+                     .message = "out: error: cannot create directory: File exists\n"},
         BadInputCase{.name = "output_directory_read_only", .output = Output::read_only,
                      .message = "{out}index.html"},
         BadInputCase{.name = "entry_page_is_a_directory", .output = Output::page_is_directory, .message = "{out}a001.html"},

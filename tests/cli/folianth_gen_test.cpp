@@ -86,7 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "unknown_long_option", .args = {"--frobnicate", "in", "out"}, .status = 2,
                 .err = "folianth-gen: error: unknown option '--frobnicate'\n" + usage},
         CliCase{.name = "option_with_a_value", .args = {"--quiet=yes", "in", "out"}, .status = 2,
-                .err = "folianth-gen: error: unknown option '--quiet=yes'\n" + usage},
+                .err = "folianth-gen: error: option '--quiet' doesn't allow an argument\n" + usage},
+        CliCase{.name = "abbreviation_with_a_value", .args = {"--qu=yes", "in", "out"}, .status = 2,
+                .err = "folianth-gen: error: option '--quiet' doesn't allow an argument\n" + usage},
+        CliCase{.name = "jobs_without_a_number", .args = {"in", "out", "-j"}, .status = 2,
+                .err = "folianth-gen: error: option '-j' requires an argument\n" + usage},
+        CliCase{.name = "jobs_long_without_a_number", .args = {"in", "out", "--jobs"}, .status = 2,
+                .err = "folianth-gen: error: option '--jobs' requires an argument\n" + usage},
+        CliCase{.name = "jobs_zero", .args = {"-j", "0", "in", "out"}, .status = 2,
+                .err = "folianth-gen: error: invalid number of threads: '0' (a whole number from 1)\n" + usage},
+        CliCase{.name = "jobs_not_a_number", .args = {"--jobs=many", "in", "out"}, .status = 2,
+                .err = "folianth-gen: error: invalid number of threads: 'many' (a whole number from 1)\n" + usage},
         CliCase{.name = "unknown_short_option_among_known_ones", .args = {"-qx", "in", "out"}, .status = 2,
                 .err = "folianth-gen: error: unknown option '-x'\n" + usage},
         CliCase{.name = "version", .args = {"--version"}, .out = "folianth-gen " FOLIANTH_VERSION "\n"},
@@ -100,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "quiet", .args = {"-q", "in", "out"}, .err = warning_line, .written = true,
                 .doc1 = unmatched_reference},
         CliCase{.name = "quiet_long", .args = {"--quiet", "in", "out"}, .written = true},
+        CliCase{.name = "quiet_abbreviated", .args = {"--qui", "in", "out"}, .written = true},
+        CliCase{.name = "fatal_warnings_abbreviated", .args = {"--fatal", "in", "out"}, .status = 1,
+                .out = written_one_warning, .err = warning_line, .written = true, .doc1 = unmatched_reference},
+        CliCase{.name = "one_thread", .args = {"-j", "1", "in", "out"}, .out = written_two, .written = true},
+        CliCase{.name = "threads_joined_to_the_letter", .args = {"-qj3", "in", "out"}, .written = true},
+        CliCase{.name = "threads_long", .args = {"in", "--jobs=2", "out"}, .out = written_two, .written = true},
+        CliCase{.name = "threads_long_abbreviated", .args = {"in", "--jo", "64", "out"}, .out = written_two,
+                .written = true},
         CliCase{.name = "unmatched_seealso_warns", .args = {"in", "out"}, .out = written_one_warning,
                 .err = warning_line, .written = true, .doc1 = unmatched_reference},
         CliCase{.name = "fatal_warnings_with_a_warning", .args = {"-W", "in", "out"}, .status = 1,
@@ -112,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "quiet_and_fatal_warnings_in_one", .args = {"-qW", "in", "out"}, .status = 1,
                 .err = warning_line, .written = true, .doc1 = unmatched_reference},
         // After "--" a name that looks like an option is a directory.
-        CliCase{.name = "options_end_at_double_dash", .args = {"in", "--", "-q"}, .status = 1,
-                .err = "-q/index.html: error: cannot write: No such file or directory\n"},
+        CliCase{.name = "options_end_at_double_dash", .args = {"in", "--", "-q"},
+                .out = "2 項目のマニュアルを -q/ に書き出しました (警告 0 件)\n"},
 
         // Problems, one line each, placed at the file as the user named it.
         CliCase{.name = "entry_list_missing", .args = {"in", "out"}, .status = 1,
@@ -140,8 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "in/index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 "
                        "個見つかりました\n",
                 .index = "<html><body/></html>"},
-        CliCase{.name = "output_directory_missing", .args = {"in", "missing"}, .status = 1,
-                .err = "missing/index.html: error: cannot write: No such file or directory\n"}),
+        // A missing output directory is made, with its parents.
+        CliCase{.name = "output_directory_missing", .args = {"in", "missing"},
+                .out = "2 項目のマニュアルを missing/ に書き出しました (警告 0 件)\n"},
+        CliCase{.name = "output_directory_and_parents_missing", .args = {"in", "out/new/manual/"},
+                .out = "2 項目のマニュアルを out/new/manual/ に書き出しました (警告 0 件)\n"},
+        CliCase{.name = "output_directory_under_a_file", .args = {"in", "in/doc1.xml/out"}, .status = 1,
+                .err = "in/doc1.xml/out: error: cannot create directory: Not a directory\n"}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
 
 TEST(FolianthGenHelp, PrintsUsageOptionsAndExitStatusesOnStandardOutput) {
