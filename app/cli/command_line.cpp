@@ -138,6 +138,14 @@ std::string usage_text() {
   return std::string(usage_line) + "Try 'folianth-gen --help' for more information.\n";
 }
 
+std::string version_text(const char* version) {
+  return std::string("folianth-gen ") + version + "\n" +
+         "Copyright (C) 2026 Folianth developers\n"
+         "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 std::string help_text() {
   return std::string(usage_line) + "\n" +
          "Builds an HTML reference manual: reads the entry list doc1.xml and the\n"

@@ -32,5 +32,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args);
 std::string usage_text();
 // The usage, the options and the exit statuses: what --help prints.
 std::string help_text();
+// The program's name and `version`, its copyright and licence: what
+// --version prints.
+std::string version_text(const char* version);
 
 }  // namespace folianth_gen

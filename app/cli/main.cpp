@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     return finish_standard_output(exit_written);
   }
   if (command_line.version) {
-    std::cout << generator::program_name << ' ' << FOLIANTH_VERSION << '\n';
+    std::cout << folianth_gen::version_text(FOLIANTH_VERSION);
     return finish_standard_output(exit_written);
   }
   if (const auto problem = folianth_gen::make_output_directory(command_line.output_dir)) {

@@ -31,6 +31,11 @@ const std::string not_given = "\x01";  // a file the case leaves out
 
 const std::string usage =
     "usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\nTry 'folianth-gen --help' for more information.\n";
+const std::string version =
+    "folianth-gen " FOLIANTH_VERSION "\nCopyright (C) 2026 Folianth developers\n"
+    "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 const std::string written_two = "2 項目のマニュアルを out/ に書き出しました (警告 0 件)\n";
 const std::string written_one_warning = "1 項目のマニュアルを out/ に書き出しました (警告 1 件)\n";
 const std::string warning_line = "in/doc1.xml:3: warning: 関連項目 \"nope\" に一致する項目がありません (a001.html)\n";
@@ -99,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "folianth-gen: error: invalid number of threads: 'many' (a whole number from 1)\n" + usage},
         CliCase{.name = "unknown_short_option_among_known_ones", .args = {"-qx", "in", "out"}, .status = 2,
                 .err = "folianth-gen: error: unknown option '-x'\n" + usage},
-        CliCase{.name = "version", .args = {"--version"}, .out = "folianth-gen " FOLIANTH_VERSION "\n"},
+        CliCase{.name = "version", .args = {"--version"}, .out = version},
         CliCase{.name = "version_among_directories", .args = {"in", "--version", "out"},
-                .out = "folianth-gen " FOLIANTH_VERSION "\n"},
+                .out = version},
 
         // Runs that write the manual.
         CliCase{.name = "written", .args = {"in", "out"}, .out = written_two, .written = true},
