@@ -29,17 +29,18 @@ constexpr const char* content_skeleton_file = "cont-skel2.xml";
 // The warning about how a skeleton declares its code page: the pages are
 // written in code page 932, whatever the skeleton says. A browser goes by
 // the first declaration.
-void check_charset(const std::string& path, const SkeletonScan& scan, std::vector<platform::Diagnostic>& warnings) {
+void check_charset(Wording wording, const std::string& path, const SkeletonScan& scan,
+                   std::vector<platform::Diagnostic>& warnings) {
   if (scan.charsets.empty()) {
-    warnings.push_back(charset_missing(path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
+    warnings.push_back(charset_missing(wording, path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
   } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
-    warnings.push_back(charset_not_code_page_932(path, first.line, first.name));
+    warnings.push_back(charset_not_code_page_932(wording, path, first.line, first.name));
   }
 }
 
-void refuse_placeholder_in_raw_text(const std::string& path, const SkeletonScan& scan) {
+void refuse_placeholder_in_raw_text(Wording wording, const std::string& path, const SkeletonScan& scan) {
   if (scan.in_raw_text)
-    throw RunError(placeholder_in_raw_text(path, scan.in_raw_text->line, scan.in_raw_text->placeholder,
+    throw RunError(placeholder_in_raw_text(wording, path, scan.in_raw_text->line, scan.in_raw_text->placeholder,
                                            scan.in_raw_text->raw_text_element));
 }
 
@@ -110,7 +111,7 @@ void Module1::load_entry_list() {
   list_doc = dom::Document::create();
   list_doc->async = false;
   const std::string path = in_dir + entry_list_file;
-  if (!list_doc->load(path)) throw RunError(entry_list_not_loaded(path, list_doc->parseError()));
+  if (!list_doc->load(path)) throw RunError(entry_list_not_loaded(wording_, path, list_doc->parseError()));
 }
 
 std::string Module1::entry_list_path(const dom::NodePtr& root) const {
@@ -122,7 +123,7 @@ void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
   const std::string list_path = entry_list_path(root);
   // A comment among the entries, or an entry without a title, would stop the
   // numbering half way.
-  check_entries(root, list_path);
+  check_entries(wording_, root, list_path);
   check_skeletons(input);
 }
 
@@ -141,9 +142,9 @@ void Module1::check_index_skeleton(RunInput& input) {
   const std::string_view links_element[] = {index_links_element};
   const SkeletonScan scan = scan_skeleton(*skeleton, links_element);
   const std::vector<int>& lines = scan.placeholder_lines.front();
-  if (lines.size() != 1) throw RunError(links_element_count(path, index_links_element, lines));
-  refuse_placeholder_in_raw_text(path, scan);
-  check_charset(path, scan, input.skeleton_warnings);
+  if (lines.size() != 1) throw RunError(links_element_count(wording_, path, index_links_element, lines));
+  refuse_placeholder_in_raw_text(wording_, path, scan);
+  check_charset(wording_, path, scan, input.skeleton_warnings);
 
   input.index_doc = skeleton;
   input.blockquote = skeleton->getElementsByTagName(index_links_element).item(0);
@@ -157,21 +158,21 @@ void Module1::check_content_skeleton(RunInput& input) {
   std::vector<std::string_view> names;
   for (const ContentPlaceholder& placeholder : content_placeholders) names.push_back(placeholder.name);
   const SkeletonScan scan = scan_skeleton(*input.content.getDoc(), names);
-  refuse_placeholder_in_raw_text(path, scan);
+  refuse_placeholder_in_raw_text(wording_, path, scan);
   // Replaced by a text or the links, the root element would leave the page
   // without one.
   const dom::NodePtr root = input.content.getTop();
   for (const ContentPlaceholder& placeholder : content_placeholders) {
     if (placeholder.filling != Filling::pre_element && root->nodeName() == placeholder.name)
-      throw RunError(placeholder_as_root(path, root->sourceLine(), placeholder.name));
+      throw RunError(placeholder_as_root(wording_, path, root->sourceLine(), placeholder.name));
   }
   std::vector<platform::Diagnostic> warnings;
   // One left out on purpose is no fault; two of a name fill nothing.
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (scan.placeholder_lines[i].size() > 1)
-      warnings.push_back(placeholder_repeated(path, names[i], scan.placeholder_lines[i]));
+      warnings.push_back(placeholder_repeated(wording_, path, names[i], scan.placeholder_lines[i]));
   }
-  check_charset(path, scan, warnings);
+  check_charset(wording_, path, scan, warnings);
   for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
 }
 
@@ -179,7 +180,7 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
   const std::string list_path = entry_list_path(root);
-  check_entries(root, list_path);
+  check_entries(wording_, root, list_path);
   RunInput input;
   try {
     check_skeletons(input);
@@ -238,12 +239,12 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
 
     // What the pass found on the way, about the entries of the list.
     for (const RepeatedTitle& repeated : pass.repeated_titles())
-      entry_warnings.push_back(duplicate_title(in_dir + entry_list_file, repeated.line, repeated.title,
+      entry_warnings.push_back(duplicate_title(wording_, in_dir + entry_list_file, repeated.line, repeated.title,
                                                repeated.first_line));
     for (const ControlCharacter& found : pass.control_characters())
-      entry_warnings.push_back(control_character(list_path, found.line, found.child, found.code_point));
+      entry_warnings.push_back(control_character(wording_, list_path, found.line, found.child, found.code_point));
     for (const UnmatchedReference& reference : pass.unmatched())
-      entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
+      entry_warnings.push_back(unmatched_reference(wording_, list_path, reference.line, reference.text, reference.page));
     report.stale_pages = pass.stale_pages();
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));

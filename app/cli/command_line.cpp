@@ -135,19 +135,22 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string usage_text() {
-  return std::string(usage_line) + "Try 'folianth-gen --help' for more information.\n";
+  return generator::say(generator::Wording::command_line, usage_line) +
+         generator::say(generator::Wording::command_line, "Try 'folianth-gen --help' for more information.\n");
 }
 
 std::string version_text(const char* version) {
   return std::string("folianth-gen ") + version + "\n" +
-         "Copyright (C) 2026 Folianth developers\n"
-         "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+         generator::say(generator::Wording::command_line,
+                        "Copyright (C) 2026 Folianth developers\n"
+                        "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
+                        "This is free software: you are free to change and redistribute it.\n"
+                        "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 std::string help_text() {
-  return std::string(usage_line) + "\n" +
+  return generator::say(generator::Wording::command_line, usage_line) + "\n" +
+         generator::say(generator::Wording::command_line,
          "Builds an HTML reference manual: reads the entry list doc1.xml and the\n"
          "skeletons index-skel.xml and cont-skel2.xml from INPUT_DIR, and writes\n"
          "index.html and one page per entry (a001.html, a002.html, ...) to OUTPUT_DIR,\n"
@@ -172,12 +175,16 @@ std::string help_text() {
          "Problems are reported on standard error, one line each:\n"
          "  FILE:LINE:COLUMN: error: MESSAGE: CAUSE\n"
          "  FILE:LINE: warning: MESSAGE\n"
+         "Columns count display columns: a wide character counts two.\n"
+         "\n"
+         "Messages are in the language of the locale (LANG, LC_ALL, LC_MESSAGES):\n"
+         "Japanese under ja_*, English otherwise.\n"
          "\n"
          "Exit status:\n"
          "  0  the manual was written\n"
          "  1  the manual was not written, or not all of it; with -W, also when there\n"
          "     was a warning; with --prune, also when a page could not be removed\n"
-         "  2  the command line was wrong\n";
+         "  2  the command line was wrong\n");
 }
 
 }  // namespace folianth_gen

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
+#include "app/cli/locale_text.h"
 #include "app/cli/output_directory.h"
 #include "app/cli/progress_line.h"
 #include "generator/messages.h"
@@ -34,17 +36,23 @@ constexpr int exit_written = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
-// One diagnostic line on `out`, in one write: standard error is
-// unbuffered, and a line must not be torn by another writer.
-void print(std::ostream& out, const platform::Diagnostic& diagnostic) {
-  const std::string line = platform::command_line_text(diagnostic) + '\n';
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.flush();
+// `text` (UTF-8) on `out` in the locale's character set, in one write:
+// standard error is unbuffered, and a line must not be torn by another
+// writer. Standard output is flushed once, at the end.
+void put(std::ostream& out, const folianth_gen::LocaleText& locale_text, std::string_view text) {
+  const std::string converted = locale_text(text);
+  out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+}
+
+// One diagnostic line on `out`.
+void print(std::ostream& out, const folianth_gen::LocaleText& locale_text, const platform::Diagnostic& diagnostic) {
+  put(out, locale_text, platform::command_line_text(diagnostic) + '\n');
 }
 
 // Removes the pages an earlier, larger run left beside the manual just
 // written in `out_dir`; false when one of them could not be removed.
-bool prune(const std::string& out_dir, const std::vector<std::string>& stale, bool quiet) {
+bool prune(const folianth_gen::LocaleText& locale_text, const std::string& out_dir,
+           const std::vector<std::string>& stale, bool quiet) {
   std::size_t removed = 0;
   bool all_removed = true;
   for (const std::string& name : stale) {
@@ -52,23 +60,23 @@ bool prune(const std::string& out_dir, const std::vector<std::string>& stale, bo
     if (::unlink(path.c_str()) == 0) {
       ++removed;
     } else {
-      print(std::cerr, generator::cannot_remove_page(path, std::generic_category().message(errno)));
+      print(std::cerr, locale_text, generator::cannot_remove_page(path, std::generic_category().message(errno)));
       all_removed = false;
     }
   }
-  if (!quiet) std::cout << generator::pages_pruned(removed) << '\n';
+  if (!quiet) put(std::cout, locale_text, generator::pages_pruned(removed) + '\n');
   return all_removed;
 }
 
 // Pushes out what standard output holds. A write that failed (a full disk,
 // a closed descriptor) ends the program with a message and status 1, as GNU
 // programs end: a caller must not take a lost summary or help for success.
-int finish_standard_output(int status) {
+int finish_standard_output(const folianth_gen::LocaleText& locale_text, int status) {
   errno = 0;
   std::cout.flush();
   if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
     const int failure = errno != 0 ? errno : EIO;
-    print(std::cerr, generator::standard_output_failed(std::strerror(failure)));
+    print(std::cerr, locale_text, generator::standard_output_failed(std::strerror(failure)));
     return exit_failed;
   }
   return status;
@@ -82,23 +90,25 @@ int main(int argc, char** argv) {
   // briefly: two heaps hold a run's peak some 10 MB lower at 100,000
   // entries, at no measurable cost in time.
   mallopt(M_ARENA_MAX, 2);
+  folianth_gen::use_the_locale();
+  const folianth_gen::LocaleText locale_text;
   const folianth_gen::CommandLine command_line =
       folianth_gen::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (!command_line.usage_error.empty()) {
-    print(std::cerr, generator::program_problem(command_line.usage_error));
-    std::cerr << folianth_gen::usage_text();
+    print(std::cerr, locale_text, generator::program_problem(command_line.usage_error));
+    put(std::cerr, locale_text, folianth_gen::usage_text());
     return exit_usage;
   }
   if (command_line.help) {
-    std::cout << folianth_gen::help_text();
-    return finish_standard_output(exit_written);
+    put(std::cout, locale_text, folianth_gen::help_text());
+    return finish_standard_output(locale_text, exit_written);
   }
   if (command_line.version) {
-    std::cout << folianth_gen::version_text(FOLIANTH_VERSION);
-    return finish_standard_output(exit_written);
+    put(std::cout, locale_text, folianth_gen::version_text(FOLIANTH_VERSION));
+    return finish_standard_output(locale_text, exit_written);
   }
   if (const auto problem = folianth_gen::make_output_directory(command_line.output_dir)) {
-    print(std::cerr, *problem);
+    print(std::cerr, locale_text, *problem);
     return exit_failed;
   }
 
@@ -107,41 +117,42 @@ int main(int argc, char** argv) {
   folianth_gen::DiscardingTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
   folianth_gen::ProgressLine progress(
-      std::cerr, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
+      std::cerr, locale_text, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
   module.threads = command_line.jobs;
   // Nothing after the run reads the entry list: an unchanged manual is left
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;
   module.keep_entry_list = false;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
-  module.on_waiting_for_output_directory = [&module] {
-    std::cerr << generator::waiting_for_another_run(module.out_dir) << '\n';
+  module.on_waiting_for_output_directory = [&module, &locale_text] {
+    put(std::cerr, locale_text, generator::waiting_for_another_run(module.out_dir) + '\n');
   };
   generator::ManualReport report;
   try {
     report = module.run(command_line.input_dir, command_line.output_dir);
   } catch (const generator::RunError& error) {
     progress.end();
-    print(std::cerr, error.diagnostic());
+    print(std::cerr, locale_text, error.diagnostic());
     return exit_failed;
   } catch (const std::exception& error) {
     progress.end();
-    print(std::cerr, generator::program_problem(error.what()));
+    print(std::cerr, locale_text, generator::program_problem(error.what()));
     return exit_failed;
   }
   progress.end();
   // The pages that --prune removes are no longer left for a warning: it is
   // the last one.
   if (command_line.prune && !report.stale_pages.empty()) report.warnings.pop_back();
-  for (const auto& warning : report.warnings) print(std::cerr, warning);
+  for (const auto& warning : report.warnings) print(std::cerr, locale_text, warning);
   if (!report.written) return exit_failed;
   if (!command_line.quiet)
-    std::cout << generator::manual_written(report.entries, module.out_dir, report.warnings.size()) << '\n';
+    put(std::cout, locale_text,
+        generator::manual_written(report.entries, module.out_dir, report.warnings.size()) + '\n');
   int status = exit_written;
   if (command_line.fatal_warnings && !report.warnings.empty()) status = exit_failed;
-  if (command_line.prune && !prune(module.out_dir, report.stale_pages, command_line.quiet)) status = exit_failed;
+  if (command_line.prune && !prune(locale_text, module.out_dir, report.stale_pages, command_line.quiet)) status = exit_failed;
   // Everything is written. Taking the entry list's tree down node by node
   // on the way out would cost a tenth of a run over unchanged pages; the
   // process's memory goes all at once instead.
-  std::_Exit(finish_standard_output(status));
+  std::_Exit(finish_standard_output(locale_text, status));
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <ostream>
 
+#include "app/cli/locale_text.h"
+
 namespace folianth_gen {
 
 // Whether a line redrawn with "\r" shows as one line: on a terminal
@@ -19,6 +21,9 @@ class ProgressLine {
   // Draws on `out` only when `shown` (can_redraw_in_place): a line redrawn
   // with "\r" means nothing in a file or a pipe.
   ProgressLine(std::ostream& out, bool shown) : out_(&out), shown_(shown) {}
+  // The same, the line converted by `text` (LocaleText) into the locale's
+  // character set; `text` must outlive the line.
+  ProgressLine(std::ostream& out, const LocaleText& text, bool shown) : out_(&out), text_(&text), shown_(shown) {}
 
   // Redraws the line with the pages written so far, at most every tenth of
   // a second, and always for the first and the last page.
@@ -29,6 +34,7 @@ class ProgressLine {
 
  private:
   std::ostream* out_;
+  const LocaleText* text_ = nullptr;
   bool shown_;
   bool drawn_ = false;
   std::chrono::steady_clock::time_point last_drawn_{};

@@ -32,13 +32,10 @@ const std::string not_given = "\x01";  // a file the case leaves out
 const std::string usage =
     "usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\nTry 'folianth-gen --help' for more information.\n";
 const std::string version =
-    "folianth-gen " FOLIANTH_VERSION "\nCopyright (C) 2026 Folianth developers\n"
-    "License: MIT (Expat) <https://opensource.org/licenses/MIT>\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-const std::string written_two = "2 項目のマニュアルを out/ に書き出しました (警告 0 件)\n";
-const std::string written_one_warning = "1 項目のマニュアルを out/ に書き出しました (警告 1 件)\n";
-const std::string warning_line = "in/doc1.xml:3: warning: 関連項目 \"nope\" に一致する項目がありません (a001.html)\n";
+    "folianth-gen " FOLIANTH_VERSION "\nCopyright (C) 2026 Folianth developers\nLicense: MIT (Expat) <https://opensource.org/licenses/MIT>\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n";
+const std::string written_two = "wrote the manual of 2 entries to out/ (0 warnings)\n";
+const std::string written_one_warning = "wrote the manual of 1 entry to out/ (1 warning)\n";
+const std::string warning_line = "in/doc1.xml:3: warning: see-also reference \"nope\" matches no entry (a001.html)\n";
 
 struct CliCase {
   std::string name;
@@ -136,38 +133,35 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = warning_line, .written = true, .doc1 = unmatched_reference},
         // After "--" a name that looks like an option is a directory.
         CliCase{.name = "options_end_at_double_dash", .args = {"in", "--", "-q"},
-                .out = "2 項目のマニュアルを -q/ に書き出しました (警告 0 件)\n"},
+                .out = "wrote the manual of 2 entries to -q/ (0 warnings)\n"},
 
         // Problems, one line each, placed at the file as the user named it.
         CliCase{.name = "entry_list_missing", .args = {"in", "out"}, .status = 1,
                 .err = "in/doc1.xml: error: can't open in/doc1.xml: No such file or directory\n", .doc1 = not_given},
         CliCase{.name = "entry_list_malformed", .args = {"in", "out"}, .status = 1,
-                .err = "in/doc1.xml:2:19: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 "
-                       "and e\n",
+                .err = "in/doc1.xml:2:19: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 and e\n",
                 .doc1 = "<list>\n<e><title>open</e>\n</list>"},
         CliCase{.name = "entry_not_an_element", .args = {"in", "out"}, .status = 1,
-                .err = "in/doc1.xml:2: error: 2 番目の項目が要素ではなくコメントです\n",
+                .err = "in/doc1.xml:2: error: entry 2 is a comment, not an element\n",
                 .doc1 = "<list><e><title>x</title></e>\n<!-- c --></list>"},
         CliCase{.name = "index_skeleton_malformed", .args = {"in", "out"}, .status = 1,
-                .err = "in/index-skel.xml:2:4: error: index-skel.xmlのロードに失敗しました: Premature end of data in "
-                       "tag p line 2\n",
+                .err = "in/index-skel.xml:2:4: error: failed to load index-skel.xml: Premature end of data in tag p line 2\n",
                 .index = "<html><body><BLOCKQUOTE/>\n<p>"},
         CliCase{.name = "index_skeleton_missing", .args = {"in", "out"}, .status = 1,
-                .err = "in/index-skel.xml: error: index-skel.xmlのロードに失敗しました: No such file or directory\n",
+                .err = "in/index-skel.xml: error: failed to load index-skel.xml: No such file or directory\n",
                 .index = not_given},
         // Every input is checked before index.html is written.
         CliCase{.name = "content_skeleton_missing", .args = {"in", "out"}, .status = 1,
-                .err = "in/cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: No such file or directory\n",
+                .err = "in/cont-skel2.xml: error: failed to load cont-skel2.xml: No such file or directory\n",
                 .cont = not_given},
         CliCase{.name = "index_skeleton_without_one_blockquote", .args = {"in", "out"}, .status = 1,
-                .err = "in/index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 "
-                       "個見つかりました\n",
+                .err = "in/index-skel.xml: error: index-skel.xml needs exactly 1 BLOCKQUOTE element, but 0 were found\n",
                 .index = "<html><body/></html>"},
         // A missing output directory is made, with its parents.
         CliCase{.name = "output_directory_missing", .args = {"in", "missing"},
-                .out = "2 項目のマニュアルを missing/ に書き出しました (警告 0 件)\n"},
+                .out = "wrote the manual of 2 entries to missing/ (0 warnings)\n"},
         CliCase{.name = "output_directory_and_parents_missing", .args = {"in", "out/new/manual/"},
-                .out = "2 項目のマニュアルを out/new/manual/ に書き出しました (警告 0 件)\n"},
+                .out = "wrote the manual of 2 entries to out/new/manual/ (0 warnings)\n"},
         CliCase{.name = "output_directory_under_a_file", .args = {"in", "in/doc1.xml/out"}, .status = 1,
                 .err = "in/doc1.xml/out: error: cannot create directory: Not a directory\n"}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
@@ -252,18 +246,17 @@ std::string entry_list(int entries) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PruneTest,
     ::testing::Values(
-        PruneCase{"pruned", {"--prune", "in", "out"}, 0, written_two + "古いページを 3 個削除しました\n", kept_by_prune},
+        PruneCase{"pruned", {"--prune", "in", "out"}, 0, written_two + "removed 3 old pages\n", kept_by_prune},
         PruneCase{"pruned_quietly", {"-q", "--prune", "in", "out"}, 0, "", kept_by_prune},
         // Without --prune they are warned of, once.
-        PruneCase{"kept_without_prune", {"in", "out"}, 0, "2 項目のマニュアルを out/ に書き出しました (警告 1 件)\n",
+        PruneCase{"kept_without_prune", {"in", "out"}, 0, "wrote the manual of 2 entries to out/ (1 warning)\n",
                   with_directory(old_files), two_entries,
-                  "out/: warning: 前の実行のページが 3 個残っていて、どのリンクからも届きません (最初は a003.html): "
-                  "--prune で削除できます\n"},
+                  "out/: warning: 3 pages of an earlier run are left, which no link reaches (the first is a003.html): --prune removes them\n"},
         PruneCase{"kept_when_the_run_fails", {"--prune", "in", "out"}, 1, "", with_directory(old_files), "<list>",
                   "in/doc1.xml:1:7: error: can't open in/doc1.xml: Premature end of data in tag list line 1\n"},
         // a1000.html is entry 1000's own page in a run of 1001 entries.
         PruneCase{"nothing_to_prune_for_a_larger_run", {"--prune", "in", "out"}, 0,
-                  "1001 項目のマニュアルを out/ に書き出しました (警告 0 件)\n古いページを 0 個削除しました\n",
+                  "wrote the manual of 1001 entries to out/ (0 warnings)\nremoved 0 old pages\n",
                   with_pages(with_directory(old_files), 1001), entry_list(1001)}),
     [](const ::testing::TestParamInfo<PruneCase>& info) { return info.param.name; });
 
