@@ -205,7 +205,7 @@ Diagnostic empty_directory(Wording wording, bool input) {
   if (wording == Wording::command_line)
     return program_problem(usage_problem_text(input ? UsageProblem::empty_input_directory
                                                     : UsageProblem::empty_output_directory));
-  return error_at({}, 0, say(wording, input ? "no input directory is given" : "no output directory is given"));
+  return error_at({}, 0, input ? say(wording, "no input directory is given") : say(wording, "no output directory is given"));
 }
 
 // The test bench is the window's.

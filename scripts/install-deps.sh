@@ -13,6 +13,9 @@ packages=(
   # The package test: lintian on the .deb, the desktop entry and the
   # AppStream metainfo checked.
   lintian desktop-file-utils appstream
+  # The message catalogues: msgfmt compiles them, xgettext checks them; the
+  # locale tests make Japanese locales from the locales package's sources.
+  gettext locales
 )
 
 missing=()

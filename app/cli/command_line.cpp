@@ -13,7 +13,7 @@ namespace {
 
 using generator::UsageProblem;
 
-const char* const usage_line = "usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\n";
+const char* const usage_line = generator::N_("usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\n");
 
 // Codes of the long options that have no letter.
 enum : int { option_version = 256, option_prune };
