@@ -124,7 +124,7 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
     clear_content();
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
-                    complaint.column};
+                    complaint.column, complaint.display_column};
     return false;
   }
 

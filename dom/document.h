@@ -13,7 +13,10 @@ struct ParseError {
   std::int32_t errorCode = 0;
   std::string reason;
   int line = 0;
-  int linepos = 0;
+  int linepos = 0;  // the column in characters, from 1
+  // linepos in display columns, as compilers count them for editors (a wide
+  // character two, a tab to the next multiple of eight); 0 when unknown.
+  int display_column = 0;
 };
 
 // An XML document: its children are an optional document type, comments and

@@ -19,10 +19,16 @@ Diagnostic warning_at(const std::string& path, int line, std::string text) {
   return {Severity::warning, path, line > 0 ? line : 0, 0, std::move(text), {}};
 }
 
-// The parser's place of a load failure, where it gives one.
-Diagnostic load_failure_at(const std::string& path, const dom::ParseError& error, std::string text) {
+// The parser's place of a load failure, where it gives one. The command
+// line counts the column in display columns, as compilers do for editors;
+// the window in characters, as the parser does.
+Diagnostic load_failure_at(Wording wording, const std::string& path, const dom::ParseError& error,
+                           std::string text) {
   Diagnostic diagnostic = error_at(path, error.line, std::move(text), skeleton::load_failure_cause(path, error));
-  if (diagnostic.line > 0 && error.linepos > 0) diagnostic.column = error.linepos;
+  if (diagnostic.line > 0 && error.linepos > 0) {
+    const bool display = wording == Wording::command_line && error.display_column > 0;
+    diagnostic.column = display ? error.display_column : error.linepos;
+  }
   return diagnostic;
 }
 
@@ -80,7 +86,7 @@ constexpr std::string_view charset_meta = "<meta http-equiv=\"Content-Type\" con
 }  // namespace
 
 Diagnostic entry_list_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
-  return load_failure_at(path, error, fill(say(wording, "can't open %1$s"), {path}));
+  return load_failure_at(wording, path, error, fill(say(wording, "can't open %1$s"), {path}));
 }
 
 Diagnostic entry_not_an_element(Wording wording, const std::string& path, std::size_t position, const dom::Node& node) {
@@ -123,23 +129,23 @@ Diagnostic unmatched_reference(Wording wording, const std::string& path, int lin
 
 Diagnostic index_skeleton_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
   const std::string failed = fill(say(wording, "failed to load %1$s"), {file_name_of(path)});
-  if (wording == Wording::command_line) return load_failure_at(path, error, failed);
-  return load_failure_at(path, error,
+  if (wording == Wording::command_line) return load_failure_at(wording, path, error, failed);
+  return load_failure_at(wording, path, error,
                          failed + " " + "\r" + error.reason + "\r" + "line: " + std::to_string(error.line) + "pos: " +
                              std::to_string(error.linepos));
 }
 
 Diagnostic links_element_count(Wording wording, const std::string& path, std::string_view element,
-                               const std::vector<int>& lines) {
+                               const std::vector<int>& lines, int root_line) {
   std::string text = fill(say(wording, "%1$s needs exactly 1 %2$s element, but %3$s were found"),
                           {file_name_of(path), element, std::to_string(lines.size())});
-  if (lines.empty()) return error_at(path, 0, text);
+  if (lines.empty()) return error_at(path, root_line, text);
   return error_at(path, lines[1], text + " (" + lines_text(wording, lines) + ")");
 }
 
 Diagnostic content_skeleton_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
   if (wording == Wording::command_line)
-    return load_failure_at(path, error, fill(say(wording, "failed to load %1$s"), {file_name_of(path)}));
+    return load_failure_at(wording, path, error, fill(say(wording, "failed to load %1$s"), {file_name_of(path)}));
   return skeleton::load_failure(path, error);
 }
 

@@ -48,9 +48,10 @@ platform::Diagnostic unmatched_reference(Wording wording, const std::string& pat
 platform::Diagnostic index_skeleton_not_loaded(Wording wording, const std::string& path,
                                                const dom::ParseError& error);
 // The index skeleton holds `lines.size()` elements named `element` (the
-// lines they start on), not one.
+// lines they start on), not one: placed at the second of them, or at the
+// root element's line (`root_line`) when there is none.
 platform::Diagnostic links_element_count(Wording wording, const std::string& path, std::string_view element,
-                                         const std::vector<int>& lines);
+                                         const std::vector<int>& lines, int root_line);
 // The content skeleton failed to load. The window's text is the
 // skeleton's own (skeleton::load_failure).
 platform::Diagnostic content_skeleton_not_loaded(Wording wording, const std::string& path,

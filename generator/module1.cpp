@@ -142,7 +142,7 @@ void Module1::check_index_skeleton(RunInput& input) {
   const std::string_view links_element[] = {index_links_element};
   const SkeletonScan scan = scan_skeleton(*skeleton, links_element);
   const std::vector<int>& lines = scan.placeholder_lines.front();
-  if (lines.size() != 1) throw RunError(links_element_count(wording_, path, index_links_element, lines));
+  if (lines.size() != 1) throw RunError(links_element_count(wording_, path, index_links_element, lines, scan.root_line));
   refuse_placeholder_in_raw_text(wording_, path, scan);
   check_charset(wording_, path, scan, input.skeleton_warnings);
 

@@ -155,8 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "in/cont-skel2.xml: error: failed to load cont-skel2.xml: No such file or directory\n",
                 .cont = not_given},
         CliCase{.name = "index_skeleton_without_one_blockquote", .args = {"in", "out"}, .status = 1,
-                .err = "in/index-skel.xml: error: index-skel.xml needs exactly 1 BLOCKQUOTE element, but 0 were found\n",
-                .index = "<html><body/></html>"},
+                .err = "in/index-skel.xml:2: error: index-skel.xml needs exactly 1 BLOCKQUOTE element, but 0 were found\n",
+                .index = "<!-- the root element's line -->\n<html><body/></html>"},
+        // Columns count as compilers count them: a wide character two, a tab
+        // to the next multiple of eight.
+        CliCase{.name = "column_after_wide_characters", .args = {"in", "out"}, .status = 1,
+                .err = "in/doc1.xml:2:21: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 "
+                       "and e\n",
+                .doc1 = "<list>\n<e><title>日本語</e>\n</list>"},
+        CliCase{.name = "column_after_a_tab", .args = {"in", "out"}, .status = 1,
+                .err = "in/doc1.xml:2:26: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 "
+                       "and e\n",
+                .doc1 = "<list>\n\t<e><title>abc</e>\n</list>"},
         // A missing output directory is made, with its parents.
         CliCase{.name = "output_directory_missing", .args = {"in", "missing"},
                 .out = "wrote the manual of 2 entries to missing/ (0 warnings)\n"},
