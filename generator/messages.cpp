@@ -193,6 +193,12 @@ Diagnostic charset_not_code_page_932(Wording wording, const std::string& path, i
                          {charset}));
 }
 
+Diagnostic language_missing(Wording wording, const std::string& path, int line) {
+  return warning_at(path, line,
+                    say(wording, "the html element declares no language: screen readers choose their voice by it, "
+                                 "so write <html lang=\"ja\"> (or the pages' language)"));
+}
+
 Diagnostic stale_pages_left(Wording wording, const std::string& out_dir, std::size_t count, std::string_view first) {
   const std::string where =
       count > 1 ? fill(say(wording, "the first is %1$s"), {first}) : std::string(first);

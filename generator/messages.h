@@ -75,6 +75,9 @@ platform::Diagnostic charset_missing(Wording wording, const std::string& path, b
 // page 932.
 platform::Diagnostic charset_not_code_page_932(Wording wording, const std::string& path, int line, std::string_view charset);
 
+// Warning: the skeleton's html element, at `line`, declares no language.
+platform::Diagnostic language_missing(Wording wording, const std::string& path, int line);
+
 // --- The output directory ---
 
 // Warning: `count` pages an earlier, larger run left in `out_dir` that no

@@ -11,6 +11,7 @@
 #include "generator/entry_list_records.h"
 #include "generator/index_page.h"
 #include "generator/run_error.h"
+#include "generator/skeleton_language.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
@@ -36,6 +37,12 @@ void check_charset(Wording wording, const std::string& path, const SkeletonScan&
   } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
     warnings.push_back(charset_not_code_page_932(wording, path, first.line, first.name));
   }
+}
+
+// The warning about a skeleton whose html element declares no language.
+void check_language(Wording wording, const std::string& path, const dom::NodePtr& root,
+                    std::vector<platform::Diagnostic>& warnings) {
+  if (const std::optional<int> line = html_without_language(root)) warnings.push_back(language_missing(wording, path, *line));
 }
 
 void refuse_placeholder_in_raw_text(Wording wording, const std::string& path, const SkeletonScan& scan) {
@@ -145,6 +152,7 @@ void Module1::check_index_skeleton(RunInput& input) {
   if (lines.size() != 1) throw RunError(links_element_count(wording_, path, index_links_element, lines, scan.root_line));
   refuse_placeholder_in_raw_text(wording_, path, scan);
   check_charset(wording_, path, scan, input.skeleton_warnings);
+  check_language(wording_, path, skeleton->documentElement(), input.skeleton_warnings);
 
   input.index_doc = skeleton;
   input.blockquote = skeleton->getElementsByTagName(index_links_element).item(0);
@@ -173,6 +181,7 @@ void Module1::check_content_skeleton(RunInput& input) {
       warnings.push_back(placeholder_repeated(wording_, path, names[i], scan.placeholder_lines[i]));
   }
   check_charset(wording_, path, scan, warnings);
+  check_language(wording_, path, input.content.getDoc()->documentElement(), warnings);
   for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
 }
 

@@ -170,12 +170,16 @@ TEST_P(WarningTest, IsGivenOnItsLineAndCounted) {
 const std::string head_without_charset = "<head><title>t</title></head>";
 
 std::string content_with_head(const std::string& head) {
-  return "<html>\n" + head + "\n<body><h1><mokuji/></h1><p><link/></p></body></html>";
+  return "<html lang=\"ja\">\n" + head + "\n<body><h1><mokuji/></h1><p><link/></p></body></html>";
 }
 
 const std::string no_charset_in_the_head =
     "the head declares no charset: the pages are written in Shift_JIS, so write <meta http-equiv=\"Content-Type\" "
     "content=\"text/html; charset=Shift_JIS\"/> in the head";
+
+const std::string no_language =
+    "the html element declares no language: screen readers choose their voice by it, so write <html lang=\"ja\"> "
+    "(or the pages' language)";
 
 std::string wrong_charset(const std::string& place, const std::string& name) {
   return place + ": warning: charset \"" + name +
@@ -203,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "in/doc1.xml:3: warning: <description> holds the control character U+0085: browsers show it as \"…\"\n",
                     1, "<list>\n<e><title>a</title></e>\n<e><title>b</title><description>see <i>&#x85;</i></description></e>\n</list>",
                     cli_testing::declared_index_skeleton,
-                    "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1><rdescription/></body></html>"},
+                    "<html lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1><rdescription/></body></html>"},
         // A text no page shows warns of nothing: a child no placeholder
         // takes, or one whose placeholder the skeleton lacks.
         WarningCase{"c1_character_where_no_page_shows_it", "", 0,
@@ -215,34 +219,50 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"placeholder_twice",
                     "in/cont-skel2.xml:3: warning: placeholder <rfile> occurs 2 times (lines 2, 3): unless it occurs exactly once, no page gets it replaced by the entry's content\n",
                     1, two_entries, cli_testing::declared_index_skeleton,
-                    "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p></body></html>"},
+                    "<html lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p></body></html>"},
         WarningCase{"link_in_the_head_besides_the_placeholder",
                     "in/cont-skel2.xml:2: warning: placeholder <link> occurs 2 times (lines 1, 2): unless it occurs exactly once, no page gets it replaced by the entry's content\n",
                     1, two_entries, cli_testing::declared_index_skeleton,
-                    "<html><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n<body><h1><mokuji/></h1><p><link/></p></body></html>"},
+                    "<html lang=\"ja\"><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n<body><h1><mokuji/></h1><p><link/></p></body></html>"},
         // The code page the skeletons declare.
         WarningCase{"head_without_charset",
                     "in/cont-skel2.xml:2: warning: " + no_charset_in_the_head + "\n", 1,
                     two_entries, cli_testing::declared_index_skeleton, content_with_head(head_without_charset)},
         WarningCase{"no_head",
                     "in/index-skel.xml:1: warning: no head element, so no charset is declared: the pages are written in Shift_JIS, so write <head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/></head>\n",
-                    1, two_entries, "<html><body><BLOCKQUOTE/></body></html>"},
+                    1, two_entries, "<html lang=\"ja\"><body><BLOCKQUOTE/></body></html>"},
         WarningCase{"meta_charset_utf8", wrong_charset("in/cont-skel2.xml:2", "UTF-8"), 1, two_entries,
                     cli_testing::declared_index_skeleton, content_with_head("<head><meta charset=\"UTF-8\"/></head>")},
         WarningCase{"http_equiv_in_other_letter_case_with_utf8", wrong_charset("in/index-skel.xml:2", "utf-8"), 1,
                     two_entries,
-                    "<html>\n<HEAD><Meta HTTP-EQUIV=\"content-type\" Content=\"text/html;charset=utf-8\"/></HEAD><body><BLOCKQUOTE/></body></html>"},
+                    "<html lang=\"ja\">\n<HEAD><Meta HTTP-EQUIV=\"content-type\" Content=\"text/html;charset=utf-8\"/></HEAD><body><BLOCKQUOTE/></body></html>"},
         WarningCase{"declaration_outside_the_head_counts_for_nothing",
                     "in/cont-skel2.xml:2: warning: " + no_charset_in_the_head + "\n", 1,
                     two_entries, cli_testing::declared_index_skeleton,
-                    "<html>\n<head/><body><meta charset=\"Shift_JIS\"/><h1><mokuji/></h1><p><link/></p></body></html>"},
+                    "<html lang=\"ja\">\n<head/><body><meta charset=\"Shift_JIS\"/><h1><mokuji/></h1><p><link/></p></body></html>"},
         // A browser goes by the first declaration.
         WarningCase{"first_declaration_counts", wrong_charset("in/cont-skel2.xml:2", "utf-8"), 1, two_entries,
                     cli_testing::declared_index_skeleton,
                     content_with_head("<head><meta charset=\"utf-8\"/><meta charset=\"Shift_JIS\"/></head>")},
         WarningCase{"every_name_of_code_page_932", "", 0, two_entries,
-                    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head><body><BLOCKQUOTE/></body></html>",
-                    "<html><head><meta charset=\" windows-31j \"/><meta http-equiv=\"Content-Type\" content='text/html; charset=\"CP932\"'/><meta charset=\"shift-jis\"/></head><body><h1><mokuji/></h1><p><link/></p></body></html>"},
+                    "<html lang=\"ja\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head><body><BLOCKQUOTE/></body></html>",
+                    "<html lang=\"ja\"><head><meta charset=\" windows-31j \"/><meta http-equiv=\"Content-Type\" content='text/html; charset=\"CP932\"'/><meta charset=\"shift-jis\"/></head><body><h1><mokuji/></h1><p><link/></p></body></html>"},
+        // The language the skeletons' html element declares.
+        WarningCase{"html_without_lang",
+                    "in/cont-skel2.xml:2: warning: " + no_language + "\n", 1, two_entries,
+                    cli_testing::declared_index_skeleton,
+                    "<!-- the page -->\n<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1></body></html>"},
+        WarningCase{"html_in_capitals_without_lang_in_both",
+                    "in/index-skel.xml:1: warning: " + no_language + "\nin/cont-skel2.xml:1: warning: " + no_language +
+                        "\n",
+                    2, two_entries, "<HTML>" + cli_testing::declared_head + "<body><BLOCKQUOTE/></body></HTML>",
+                    "<Html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1></body></Html>"},
+        WarningCase{"lang_empty_or_xml_lang_counts", "", 0, two_entries,
+                    "<html lang=\"\">" + cli_testing::declared_head + "<body><BLOCKQUOTE/></body></html>",
+                    "<html xml:lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1></body></html>"},
+        WarningCase{"no_html_element_no_warning", "", 0, two_entries,
+                    "<div>" + cli_testing::declared_head + "<BLOCKQUOTE/></div>",
+                    cli_testing::declared_content_skeleton},
         // Pages an earlier, larger run left.
         WarningCase{"pages_of_a_larger_run",
                     "out/: warning: 2 pages of an earlier run are left, which no link reaches (the first is a003.html): --prune removes them\n",
@@ -254,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                         wrong_charset("in/cont-skel2.xml:2", "EUC-JP") +
                         "in/doc1.xml:2: warning: see-also reference \"nope\" matches no entry (a001.html)\nin/doc1.xml:3: warning: title \"a\" is the same as the entry's on line 2: see-also links reach only the first entry\nout/: warning: 1 page of an earlier run is left, which no link reaches (a009.html): --prune removes them\n",
                     5, "<list>\n<e><title>a</title><seealso>nope</seealso></e>\n<e><title>a</title></e>\n</list>",
-                    "<html><body><BLOCKQUOTE/></body></html>",
+                    "<html lang=\"ja\"><body><BLOCKQUOTE/></body></html>",
                     content_with_head("<head><meta charset=\"EUC-JP\"/></head>"), {"a009.html"}, {"-W", "in", "out"},
                     1}),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
