@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dom/detail/outline_split.h"
+#include "platform/input_file.h"
 #include "platform/processors.h"
 
 namespace dom {
@@ -25,12 +26,17 @@ constexpr std::size_t piece_bytes = std::size_t{256} << 10;
 
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use,
                   unsigned threads) {
+  return read_outline(platform::InputFile::open(path), use, threads);
+}
+
+bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use,
+                  unsigned threads) {
   SplitLimits limits;
   limits.threads = std::clamp(platform::thread_budget(threads), 1u, most_threads);
   limits.most_pieces = std::numeric_limits<std::size_t>::max();
   limits.least_piece_bytes = piece_bytes;
   limits.least_file_bytes = least_file_bytes;
-  return read_outline_split(path, use, limits).whole;
+  return read_outline_split(file, use, limits).whole;
 }
 
 }  // namespace dom

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class InputFile;
+}
+
 namespace dom {
 
 // A child node of an element under the root, as the layer's tree holds it.
@@ -39,6 +43,10 @@ struct OutlineElement {
 // throws ends the reading and reaches the caller. A long file is read on up
 // to `threads` threads (0: the processors the process may use).
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use,
+                  unsigned threads = 0);
+// As read_outline, from a file the caller has opened: every read of it,
+// however the file is cut, goes to that one open file.
+bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use,
                   unsigned threads = 0);
 
 }  // namespace dom

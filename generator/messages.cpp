@@ -86,11 +86,17 @@ constexpr std::string_view charset_meta = "<meta http-equiv=\"Content-Type\" con
 }  // namespace
 
 Diagnostic entry_list_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
-  return load_failure_at(wording, path, error, fill(say(wording, "can't open %1$s"), {path}));
+  const std::string text = fill(say(wording, "can't open %1$s"), {path});
+  // The parser's own words name its function and a place inside the text.
+  if (error.text_too_long_in > 0)
+    return error_at(path, error.text_too_long_in, text,
+                    say(wording, "the text of this entry is too long: one text may hold 10,000,000 bytes at most"));
+  return load_failure_at(wording, path, error, text);
 }
 
-Diagnostic entry_not_an_element(Wording wording, const std::string& path, std::size_t position, const dom::Node& node) {
-  return error_at(path, node.sourceLine(),
+Diagnostic entry_not_an_element(Wording wording, const std::string& path, std::size_t position, const dom::Node& node,
+                                int line) {
+  return error_at(path, line,
                   fill(say(wording, "entry %1$s is a %2$s, not an element"),
                        {std::to_string(position), node_kind(wording, node)}));
 }
@@ -166,11 +172,11 @@ Diagnostic placeholder_as_root(Wording wording, const std::string& path, int lin
 }
 
 Diagnostic placeholder_repeated(Wording wording, const std::string& path, std::string_view placeholder,
-                                const std::vector<int>& lines) {
+                                const std::vector<int>& lines, std::string_view first_page) {
   return warning_at(path, lines.size() > 1 ? lines[1] : 0,
-                    fill(say(wording, "placeholder <%1$s> occurs %2$s times (%3$s): unless it occurs exactly once, "
-                                      "no page gets it replaced by the entry's content"),
-                         {placeholder, std::to_string(lines.size()), lines_text(wording, lines)}));
+                    fill(say(wording, "placeholder <%1$s> occurs %2$s times (%3$s): not exactly once when a page "
+                                      "comes to fill it, it is left unfilled on some pages (the first is %4$s)"),
+                         {placeholder, std::to_string(lines.size()), lines_text(wording, lines), first_page}));
 }
 
 Diagnostic charset_missing(Wording wording, const std::string& path, bool has_head, int line) {

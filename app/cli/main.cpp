@@ -13,7 +13,6 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include <malloc.h>
@@ -47,25 +46,6 @@ void put(std::ostream& out, const folianth_gen::LocaleText& locale_text, std::st
 // One diagnostic line on `out`.
 void print(std::ostream& out, const folianth_gen::LocaleText& locale_text, const platform::Diagnostic& diagnostic) {
   put(out, locale_text, platform::command_line_text(diagnostic) + '\n');
-}
-
-// Removes the pages an earlier, larger run left beside the manual just
-// written in `out_dir`; false when one of them could not be removed.
-bool prune(const folianth_gen::LocaleText& locale_text, const std::string& out_dir,
-           const std::vector<std::string>& stale, bool quiet) {
-  std::size_t removed = 0;
-  bool all_removed = true;
-  for (const std::string& name : stale) {
-    const std::string path = out_dir + name;
-    if (::unlink(path.c_str()) == 0) {
-      ++removed;
-    } else {
-      print(std::cerr, locale_text, generator::cannot_remove_page(path, std::generic_category().message(errno)));
-      all_removed = false;
-    }
-  }
-  if (!quiet) put(std::cout, locale_text, generator::pages_pruned(removed) + '\n');
-  return all_removed;
 }
 
 // Pushes out what standard output holds. A write that failed (a full disk,
@@ -123,6 +103,7 @@ int main(int argc, char** argv) {
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;
   module.keep_entry_list = false;
+  module.prune_stale_pages = command_line.prune;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   module.on_waiting_for_output_directory = [&module, &locale_text] {
     put(std::cerr, locale_text, generator::waiting_for_another_run(module.out_dir) + '\n');
@@ -140,9 +121,6 @@ int main(int argc, char** argv) {
     return exit_failed;
   }
   progress.end();
-  // The pages that --prune removes are no longer left for a warning: it is
-  // the last one.
-  if (command_line.prune && !report.stale_pages.empty()) report.warnings.pop_back();
   for (const auto& warning : report.warnings) print(std::cerr, locale_text, warning);
   if (!report.written) return exit_failed;
   if (!command_line.quiet)
@@ -150,7 +128,11 @@ int main(int argc, char** argv) {
         generator::manual_written(report.entries, module.out_dir, report.warnings.size()) + '\n');
   int status = exit_written;
   if (command_line.fatal_warnings && !report.warnings.empty()) status = exit_failed;
-  if (command_line.prune && !prune(locale_text, module.out_dir, report.stale_pages, command_line.quiet)) status = exit_failed;
+  if (command_line.prune) {
+    for (const auto& failure : report.prune_failures) print(std::cerr, locale_text, failure);
+    if (!command_line.quiet) put(std::cout, locale_text, generator::pages_pruned(report.pruned) + '\n');
+    if (!report.prune_failures.empty()) status = exit_failed;
+  }
   // Everything is written. Taking the entry list's tree down node by node
   // on the way out would cost a tenth of a run over unchanged pages; the
   // process's memory goes all at once instead.

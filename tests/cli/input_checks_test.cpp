@@ -215,13 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"c1_character_without_a_glyph",
                     "in/doc1.xml:1: warning: <seealso> holds the control character U+0081: browsers show nothing for it\nin/doc1.xml:1: warning: see-also reference \"a\xc2\x81\" matches no entry (a001.html)\n",
                     2, "<list><e><title>a</title><seealso>a\xc2\x81</seealso></e><e><title>b</title></e></list>"},
-        // A placeholder that occurs twice fills nothing, wherever it stands.
+        // A placeholder that occurs twice fills nothing, wherever it stands:
+        // told with the first page that came to fill it.
         WarningCase{"placeholder_twice",
-                    "in/cont-skel2.xml:3: warning: placeholder <rfile> occurs 2 times (lines 2, 3): unless it occurs exactly once, no page gets it replaced by the entry's content\n",
-                    1, two_entries, cli_testing::declared_index_skeleton,
+                    "in/cont-skel2.xml:3: warning: placeholder <rfile> occurs 2 times (lines 2, 3): not exactly once when a page comes to fill it, it is left unfilled on some pages (the first is a002.html)\n",
+                    1, "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title><file>io</file></e>\n</list>", cli_testing::declared_index_skeleton,
                     "<html lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p></body></html>"},
         WarningCase{"link_in_the_head_besides_the_placeholder",
-                    "in/cont-skel2.xml:2: warning: placeholder <link> occurs 2 times (lines 1, 2): unless it occurs exactly once, no page gets it replaced by the entry's content\n",
+                    "in/cont-skel2.xml:2: warning: placeholder <link> occurs 2 times (lines 1, 2): not exactly once when a page comes to fill it, it is left unfilled on some pages (the first is a001.html)\n",
                     1, two_entries, cli_testing::declared_index_skeleton,
                     "<html lang=\"ja\"><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n<body><h1><mokuji/></h1><p><link/></p></body></html>"},
         // The code page the skeletons declare.
