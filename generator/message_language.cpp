@@ -25,6 +25,17 @@ std::string say_plural(Wording wording, const char* singular, const char* plural
   return ::dngettext(message_domain, singular, plural, n);
 }
 
+std::string message_language(Wording wording) {
+  if (wording == Wording::window) return "ja";
+  // The catalogue's header, the translation of "", names its language.
+  const std::string_view header = ::dgettext(message_domain, "");
+  const std::string_view field = "Language: ";
+  const std::size_t at = header.find(field);
+  if (at == std::string_view::npos) return "en";
+  const std::size_t start = at + field.size();
+  return std::string(header.substr(start, header.find('\n', start) - start));
+}
+
 std::string fill(std::string_view format, std::initializer_list<std::string_view> arguments) {
   std::string text;
   text.reserve(format.size() + 32);

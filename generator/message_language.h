@@ -29,6 +29,9 @@ std::string say(Wording wording, const char* msgid);
 // `wording`, as `n` asks.
 std::string say_plural(Wording wording, const char* singular, const char* plural, unsigned long n);
 
+// The language `wording` speaks: "ja", "en", ... as its catalogue names it.
+std::string message_language(Wording wording);
+
 // `format` with "%1$s", "%2$s", ... replaced by the arguments of those
 // numbers and "%%" by "%": the positions let a language order them its own
 // way.

@@ -194,7 +194,8 @@ void Module1::check_index_skeleton(RunInput& input) {
   const std::vector<int>& lines = scan.placeholder_lines.front();
   if (lines.size() != 1) throw RunError(links_element_count(wording_, path, index_links_element, lines, scan.root_line));
   refuse_placeholder_in_raw_text(wording_, path, scan);
-  check_charset(wording_, path, scan, input.skeleton_warnings);
+  // An html5 page declares UTF-8 whatever the skeleton says.
+  if (page_format == PageFormat::system_code_page) check_charset(wording_, path, scan, input.skeleton_warnings);
   check_language(wording_, path, skeleton->documentElement(), input.skeleton_warnings);
 
   input.index_doc = skeleton;
@@ -223,7 +224,8 @@ void Module1::check_content_skeleton(RunInput& input) {
     if (scan.placeholder_lines[i].size() > 1)
       input.repeated_placeholders.push_back({i, scan.placeholder_lines[i]});
   }
-  check_charset(wording_, path, scan, input.content_skeleton_warnings);
+  if (page_format == PageFormat::system_code_page)
+    check_charset(wording_, path, scan, input.content_skeleton_warnings);
   check_language(wording_, path, input.content.getDoc()->documentElement(), input.content_skeleton_warnings);
 }
 
@@ -293,7 +295,7 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
   std::vector<platform::Diagnostic> entry_warnings;
   try {
     write_index(input, entries, filenames);
-    PagePass pass(*messages_, input.content, titles.get());
+    PagePass pass(*messages_, input.content, titles.get(), page_format);
     pass.write_pages(entries, filenames, out_dir, on_pages_written, threads);
 
     // What the pass found on the way, about the entries of the list.
@@ -333,7 +335,14 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
 void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
                           const std::vector<std::string>& filenames) {
   const std::string path = out_dir + "index.html";
-  if (std::optional<IndexPage> page = IndexPage::of(*input.index_doc, index_links_element)) {
+  if (page_format == PageFormat::html5) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      input.blockquote->appendChild(make_anchor(input.index_doc, filenames[i], entries[i].title()));
+      input.blockquote->appendChild(make_br(input.index_doc));
+    }
+    declare_utf8(input.index_doc);
+    platform::write_file_atomically(path, html5_page_bytes(input.index_doc->documentElement()->xml()));
+  } else if (std::optional<IndexPage> page = IndexPage::of(*input.index_doc, index_links_element)) {
     for (std::size_t i = 0; i < entries.size(); ++i) page->add_link(filenames[i], entries[i].title());
     platform::write_file_atomically(path, page->bytes());
   } else {
@@ -383,7 +392,7 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
   input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
-  PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr));
+  PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr), page_format);
   pass.make_entry_page(entry, path);
 }
 

@@ -15,6 +15,7 @@
 
 #include "dom/document.h"
 #include "generator/entry_record.h"
+#include "generator/html5_page.h"
 #include "generator/messages.h"
 #include "generator/page_pass.h"
 #include "generator/run_input.h"
@@ -76,6 +77,9 @@ class Module1 {
   // fraction of the time and memory for a long list. folianth-gen clears
   // it; the window keeps the tree for its test bench.
   bool keep_entry_list = true;
+  // How the pages are written: as the generator always has, or for today's
+  // web (folianth-gen --html5).
+  PageFormat page_format = PageFormat::system_code_page;
   // At most this many threads read a long entry list and write the pages;
   // 0 for as many as the processors the process may run on.
   unsigned threads = 0;

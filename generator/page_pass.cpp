@@ -45,6 +45,13 @@ class SkeletonPage {
     return page_.getDoc()->getElementsByTagName(content_placeholders[placeholder].name).length() > 1;
   }
   void save(const std::string& path, platform::PriorFile target) const { page_.save(path, target); }
+  // Saves the page as an html5 page of the entry titled `entry_title`.
+  void save_html5(const std::string& path, platform::PriorFile target, std::string_view entry_title) const {
+    const dom::DocumentPtr doc = page_.getDoc();
+    declare_utf8(doc);
+    lead_title(doc, entry_title);
+    platform::write_file_atomically(path, html5_page_bytes(doc->documentElement()->xml()), target);
+  }
 
  private:
   skeleton::xml_skelton page_;
@@ -52,11 +59,15 @@ class SkeletonPage {
 
 }  // namespace
 
-PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles)
+PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles,
+                   PageFormat format)
     : messages_(&messages),
       skeleton_(&content_skeleton),
-      template_(content_skeleton.getDoc() ? PageTemplate::of(*content_skeleton.getDoc()) : std::nullopt),
-      titles_(std::move(titles)) {}
+      template_(content_skeleton.getDoc() && format == PageFormat::system_code_page
+                    ? PageTemplate::of(*content_skeleton.getDoc())
+                    : std::nullopt),
+      titles_(std::move(titles)),
+      format_(format) {}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
@@ -114,7 +125,8 @@ void PagePass::build_page(const EntryRecord& entry, const std::string& path, pla
   } else {
     SkeletonPage page(*messages_, *skeleton_);
     fill_page(page, entry, path, findings);
-    page.save(path, target);
+    if (format_ == PageFormat::html5) page.save_html5(path, target, entry.title());
+    else page.save(path, target);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "dom/node.h"
 #include "generator/entry_record.h"
+#include "generator/html5_page.h"
 #include "generator/page_template.h"
 #include "generator/title_index.h"
 #include "platform/message_service.h"
@@ -43,7 +44,10 @@ class PagePass {
  public:
   // A pass over pages built on `content_skeleton`, loaded already, which
   // must outlive the pass, linking to the entries `titles` indexes.
-  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles);
+  // The pages are written in `format`; an html5 page is built on a copy of
+  // the skeleton's tree, then made an html5 page (html5_page.h).
+  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles,
+           PageFormat format = PageFormat::system_code_page);
 
   // Builds the page of `entry` and writes it to `path`. Throws
   // platform::FileError when the page cannot be written.
@@ -110,6 +114,7 @@ class PagePass {
   const skeleton::xml_skelton* skeleton_;
   std::optional<PageTemplate> template_;
   TitleIndex titles_;
+  PageFormat format_;
   std::vector<UnmatchedReference> unmatched_;
   std::vector<ControlCharacter> control_characters_;
   std::vector<std::string> stale_pages_;

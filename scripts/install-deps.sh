@@ -18,6 +18,8 @@ packages=(
   # The message catalogues: msgfmt compiles them, xgettext checks them; the
   # locale tests make Japanese locales from the locales package's sources.
   gettext locales
+  # The --html5 pages read in a browser behind a web server, and checked.
+  chromium tidy python3
 )
 
 missing=()

@@ -16,7 +16,7 @@ using generator::UsageProblem;
 const char* const usage_line = generator::N_("usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\n");
 
 // Codes of the long options that have no letter.
-enum : int { option_version = 256, option_prune };
+enum : int { option_version = 256, option_prune, option_html5 };
 
 // A leading ':' makes getopt_long tell a missing argument (':') from an
 // unknown option ('?') and keeps it from printing anything itself.
@@ -27,6 +27,7 @@ constexpr option long_options[] = {
     {"quiet", no_argument, nullptr, 'q'},
     {"fatal-warnings", no_argument, nullptr, 'W'},
     {"prune", no_argument, nullptr, option_prune},
+    {"html5", no_argument, nullptr, option_html5},
     {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
@@ -106,6 +107,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       case 'q': line.quiet = true; break;
       case 'W': line.fatal_warnings = true; break;
       case option_prune: line.prune = true; break;
+      case option_html5: line.html5 = true; break;
       case 'j':
         if (!read_jobs(optarg, line.jobs)) error = generator::usage_problem_text(UsageProblem::invalid_jobs, optarg);
         break;
@@ -168,6 +170,10 @@ std::string help_text() {
          "                        numbered beyond this run's last entry)\n"
          "  -j, --jobs=N          use at most N threads (default: the processors this\n"
          "                        process may run on)\n"
+         "      --html5           write the pages for today's web hosts and browsers:\n"
+         "                        in UTF-8, after <!DOCTYPE html>, declared\n"
+         "                        <meta charset=\"UTF-8\">, each entry page's title led\n"
+         "                        by its entry's title\n"
          "  --                    end of options: what follows is a directory\n"
          "\n"
          "Long options may be abbreviated to any prefix that names one option.\n"

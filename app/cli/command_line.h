@@ -15,6 +15,7 @@ struct CommandLine {
   bool quiet = false;           // -q, --quiet: no summary, no progress line
   bool fatal_warnings = false;  // -W, --fatal-warnings: exit 1 after any warning
   bool prune = false;           // --prune: remove pages an earlier, larger run left
+  bool html5 = false;           // --html5: pages in UTF-8 for today's web hosts and browsers
   // -j N, --jobs N: at most this many threads; 0 when not given, for as many
   // as the processors the process may run on.
   unsigned jobs = 0;

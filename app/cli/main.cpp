@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   folianth_gen::ProgressLine progress(
       std::cerr, locale_text, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
   module.threads = command_line.jobs;
+  if (command_line.html5) module.page_format = generator::PageFormat::html5;
   // Nothing after the run reads the entry list: an unchanged manual is left
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;

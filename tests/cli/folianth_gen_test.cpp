@@ -271,3 +271,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PruneCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// --html5 writes the pages for today's web; a run without it writes them as
+// always, also over pages of a run with it, and the other way round.
+TEST(FolianthGenHtml5, PagesInUtf8WithADoctypeTheirCharsetAndTheirTitles) {
+  testing_support::TempDir work, scratch;
+  fs::create_directory(work.path() / "in");
+  work.write("in/doc1.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n<e><title>\x8a\x4a\x82\xad</title>"
+                            "<seealso>close</seealso></e>\n<e><title>close</title></e>\n</list>");
+  work.write("in/index-skel.xml",
+             "<html lang=\"ja\"><head><meta charset=\"Shift_JIS\"/><title>Index</title></head><body><BLOCKQUOTE/></body></html>");
+  work.write("in/cont-skel2.xml",
+             "<html lang=\"ja\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>"
+             "<title>Manual</title></head><body><h1><mokuji/></h1><p><link/></p></body></html>");
+  const std::string html5_index =
+      "<!DOCTYPE html>\r\n<html lang=\"ja\"><head><meta charset=\"UTF-8\"/><title>Index</title></head><body><BLOCKQUOTE>"
+      "<a href=\"a001.html\">開く</a><br/><a href=\"a002.html\">close</a><br/></BLOCKQUOTE></body></html>\r\n";
+  const std::string html5_first =
+      "<!DOCTYPE html>\r\n<html lang=\"ja\"><head><meta charset=\"UTF-8\"/><title>開く — Manual</title></head><body>"
+      "<h1>開く</h1><p><a href=\"a002.html\">close</a></p></body></html>\r\n";
+  const std::string classic_first =
+      "<html lang=\"ja\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>"
+      "<title>Manual</title></head><body><h1>\x8a\x4a\x82\xad</h1><p><a href=\"a002.html\">close</a></p></body></html>\r\n";
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(run_in(work.path(), {"--html5", "in", "out"}, scratch).status, 0);
+    EXPECT_EQ(work.read("out/index.html"), html5_index);
+    EXPECT_EQ(work.read("out/a001.html"), html5_first);
+    EXPECT_TRUE(work.read("out/a002.html").starts_with("<!DOCTYPE html>\r\n"));
+    EXPECT_TRUE(work.read("out/a002.html").find("<title>close — Manual</title>") != std::string::npos);
+
+    EXPECT_EQ(run_in(work.path(), {"in", "out"}, scratch).status, 0);
+    EXPECT_EQ(work.read("out/a001.html"), classic_first);
+    EXPECT_FALSE(work.read("out/index.html").starts_with("<!DOCTYPE"));
+  }
+}
+
+}  // namespace

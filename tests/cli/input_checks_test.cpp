@@ -248,6 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"every_name_of_code_page_932", "", 0, two_entries,
                     "<html lang=\"ja\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head><body><BLOCKQUOTE/></body></html>",
                     "<html lang=\"ja\"><head><meta charset=\" windows-31j \"/><meta http-equiv=\"Content-Type\" content='text/html; charset=\"CP932\"'/><meta charset=\"shift-jis\"/></head><body><h1><mokuji/></h1><p><link/></p></body></html>"},
+        // An html5 page declares UTF-8 whatever its skeleton says.
+        WarningCase{"no_charset_warning_with_html5", "", 0, two_entries, "<html lang=\"ja\"><body><BLOCKQUOTE/></body></html>",
+                    content_with_head("<head><meta charset=\"EUC-JP\"/></head>"), {}, {"--html5", "in", "out"}},
         // The language the skeletons' html element declares.
         WarningCase{"html_without_lang",
                     "in/cont-skel2.xml:2: warning: " + no_language + "\n", 1, two_entries,
