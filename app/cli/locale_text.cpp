@@ -31,6 +31,11 @@ std::string catalogue_directory() {
 
 bool is_utf8(std::string_view codeset) { return codeset == "UTF-8" || codeset == "utf8"; }
 
+// The C locale's set: it names no character beyond ASCII, so the bytes of
+// file names and titles go out as they are, as other programs print them
+// there.
+bool is_plain_c(std::string_view codeset) { return codeset == "ANSI_X3.4-1968" || codeset == "ASCII"; }
+
 }  // namespace
 
 void use_the_locale() {
@@ -44,7 +49,7 @@ void use_the_locale() {
 
 LocaleText::LocaleText() {
   const char* codeset = ::nl_langinfo(CODESET);
-  if (!codeset || is_utf8(codeset)) return;
+  if (!codeset || is_utf8(codeset) || is_plain_c(codeset)) return;
   converter_ = ::iconv_open(codeset, "UTF-8");
 }
 

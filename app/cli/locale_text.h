@@ -18,7 +18,8 @@ void use_the_locale();
 
 // Converts UTF-8 into the character set of the locale in force when it was
 // made; a character the set has no place for becomes "?", and a byte that
-// is no UTF-8 (from a file name, say) is passed on as it is.
+// is no UTF-8 (from a file name, say) is passed on as it is. Under the C
+// locale's ASCII the bytes are passed on as they are.
 class LocaleText {
  public:
   LocaleText();

@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using cli_testing::Outcome;
 
-const std::string unmatched_reference = "<list>\n<e><title>open</title>\n<seealso>nope</seealso></e>\n</list>";
 
 // `utf8` in the character set `charset`.
 std::string in_charset(const std::string& utf8, const char* charset) {
@@ -93,6 +92,7 @@ struct LanguageCase {
   std::string summary;  // UTF-8
   std::string warning;  // UTF-8
   const char* charset = "UTF-8";
+  std::string reference = "nope";  // the see-also reference that matches no entry
 };
 
 const std::string japanese_summary = "1 項目のマニュアルを out/ に書き出しました (警告 1 件)\n";
@@ -108,6 +108,10 @@ TEST_F(LocaleTest, EachRunSpeaksTheLanguageOfItsLocale) {
       {"LC_MESSAGES Japanese", "LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8", japanese_summary, japanese_warning},
       {"EUC-JP", "LC_ALL=ja_JP.EUC-JP", japanese_summary, japanese_warning, "EUC-JP"},
       {"C", "LC_ALL=C", english_summary, english_warning},
+      // The C locale names no character beyond ASCII: the bytes go out as
+      // they are.
+      {"C with a Japanese title", "LC_ALL=C", english_summary,
+       "in/doc1.xml:3: warning: see-also reference \"無い\" matches no entry (a001.html)\n", "UTF-8", "無い"},
       {"C.UTF-8", "LANG=C.UTF-8", english_summary, english_warning},
       {"no locale variable", "", english_summary, english_warning},
       {"Japanese but for the messages", "LANG=ja_JP.UTF-8 LC_MESSAGES=C.UTF-8", english_summary, english_warning},
@@ -115,7 +119,7 @@ TEST_F(LocaleTest, EachRunSpeaksTheLanguageOfItsLocale) {
   for (const LanguageCase& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TempDir work;
-    write_input(work, unmatched_reference);
+    write_input(work, "<list>\n<e><title>open</title>\n<seealso>" + c.reference + "</seealso></e>\n</list>");
     const Outcome outcome = run(work, c.assignments.empty() ? "" : "&& export " + c.assignments, {"in", "out"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, in_charset(c.summary, c.charset));
