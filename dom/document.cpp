@@ -132,6 +132,7 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
                     complaint.column};
+    parse_error_.display_column = complaint.display_column;
     if (complaint.message.find("huge text node") != std::string::npos)
       parse_error_.text_too_long_in = build->open_root_child_line();
     return false;

@@ -16,6 +16,7 @@
 
 #include "dom/document.h"
 #include "generator/entry_record.h"
+#include "generator/html5_page.h"
 #include "generator/messages.h"
 #include "generator/page_pass.h"
 #include "generator/run_input.h"
@@ -81,6 +82,12 @@ class Module1 {
   // the same file only when something asks for it (entry_list_tree: the
   // test bench). folianth-gen and the window clear it.
   bool keep_entry_list = true;
+  // How the pages are written: as the generator always has, or for today's
+  // web (folianth-gen --html5).
+  PageFormat page_format = PageFormat::system_code_page;
+  // At most this many threads read a long entry list and write the pages;
+  // 0 for as many as the processors the process may run on.
+  unsigned threads = 0;
   // When set, a run that wrote the manual (or found it standing) removes
   // the pages an earlier, larger run left (ManualReport::stale_pages) before
   // it lets the output directory's lock go, and gives no warning of them.

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/processors.h"
+
 namespace generator {
 namespace {
 
@@ -96,9 +98,9 @@ void make_pages(std::size_t count, unsigned threads, const std::function<void(st
   if (reported != count) pages_done(count);
 }
 
-unsigned page_threads(std::size_t new_pages, std::size_t pages) {
+unsigned page_threads(std::size_t new_pages, std::size_t pages, unsigned budget) {
   const unsigned most = new_pages * 2 > pages ? max_threads_for_new_pages : max_threads_for_present_pages;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, most);
+  return std::clamp(platform::thread_budget(budget), 1u, most);
 }
 
 }  // namespace generator

@@ -22,8 +22,9 @@ namespace generator {
 void make_pages(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& make_page,
                 const std::function<void(std::size_t)>& pages_done, std::stop_token stop = {});
 
-// The number of threads a page pass of `pages` pages uses on this machine,
-// `new_pages` of them not in the output directory yet.
-unsigned page_threads(std::size_t new_pages, std::size_t pages);
+// The number of threads a page pass of `pages` pages uses, `new_pages` of
+// them not in the output directory yet, with at most `budget` threads (0:
+// the processors the process may use).
+unsigned page_threads(std::size_t new_pages, std::size_t pages, unsigned budget);
 
 }  // namespace generator

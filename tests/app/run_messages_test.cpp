@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "{in}index-skel.xml:{line}:{pos}: {reason_line}"},
         BoxCase{"index_skeleton_without_blockquote", "index-skel.xml", "<html><body/></html>",
                 "index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました\r"
-                "{in}index-skel.xml"},
+                "{in}index-skel.xml:1"},
         BoxCase{"content_skeleton_missing", "cont-skel2.xml", not_given,
                 "{in}cont-skel2.xmlのロードに失敗しました 1549\r{in}cont-skel2.xml: そのようなファイルやディレクトリはありません"},
         BoxCase{"content_skeleton_malformed", "cont-skel2.xml", "<html>\n<body><mokuji/></html>",

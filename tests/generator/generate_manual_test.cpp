@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{.name = "blockquote_missing",
                 .doc1 = numbered_entries(1),
                 .index_skel = "<html><body/></html>",
-                .error = "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
+                .error = "{in}index-skel.xml:1: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
                          "見つかりました",
                 .written = false},
         RunCase{.name = "blockquote_twice",
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{.name = "blockquote_only_in_lower_case",
                 .doc1 = numbered_entries(1),
                 .index_skel = "<html><body><blockquote/></body></html>",
-                .error = "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
+                .error = "{in}index-skel.xml:1: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
                          "見つかりました",
                 .written = false},
         RunCase{.name = "blockquote_holding_text",
