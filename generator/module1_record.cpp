@@ -49,16 +49,18 @@ std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
   return RunInputs{std::move(*files), program_identity(), options};
 }
 
-std::optional<ManualReport> Module1::recorded_report(const RunInputs& inputs) const {
+std::optional<RunRecord> Module1::last_record(const RunInputs& inputs) const {
   if (!output_keeps_change_time(out_dir)) return std::nullopt;
   std::uint64_t input_bytes = 0;
   for (const InputDigest& input : inputs.files) input_bytes += input.size;
-  std::optional<RunRecord> record = load_run_record(out_dir, most_record_bytes(input_bytes));
-  if (!record || !run_is_current(*record, inputs, out_dir)) return std::nullopt;
+  return load_run_record(out_dir, most_record_bytes(input_bytes));
+}
+
+std::optional<ManualReport> Module1::recorded_report(const RunRecord& record) const {
   ManualReport report;
   report.written = true;
-  report.entries = record->entries;
-  report.warnings = std::move(record->warnings);
+  report.entries = record.entries;
+  report.warnings = record.warnings;
   for (platform::Diagnostic& warning : report.warnings) {
     const std::string_view path = warning.path;
     if (path.starts_with(in_dir_mark)) {
@@ -95,7 +97,8 @@ bool Module1::publishable(std::vector<platform::Diagnostic>& warnings) const {
   return true;
 }
 
-void Module1::record_run(const RunInputs& inputs, const ManualReport& report) const {
+void Module1::record_run(const RunInputs& inputs, const ManualReport& report,
+                         const std::vector<Digest>& made_from) const {
   if (!report.written) return;
   const std::string record_path = out_dir + std::string(run_record_name);
   // Where the file system cannot show that a page was edited and its time
@@ -117,6 +120,11 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report) co
   for (std::size_t number = 1; number <= report.entries; ++number) names.push_back(entry_file_name(number));
   std::optional<std::vector<FileStamp>> stamps = stamp_files(out_dir, names);
   if (!stamps) return;
+  if (made_from.size() != stamps->size()) {
+    without_record();
+    return;
+  }
+  for (std::size_t i = 0; i < stamps->size(); ++i) (*stamps)[i].made_from = made_from[i];
 
   RunRecord record{inputs, report.entries, report.warnings, std::move(*stamps)};
   // The warning about pages an earlier run left comes last; the directory

@@ -1,5 +1,6 @@
 #include "generator/page_pass.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -56,7 +57,26 @@ PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelt
     : messages_(&messages),
       skeleton_(&content_skeleton),
       template_(content_skeleton.getDoc() ? PageTemplate::of(*content_skeleton.getDoc()) : std::nullopt),
-      titles_(std::move(titles)) {}
+      titles_(std::move(titles)) {
+  if (const dom::DocumentPtr skeleton = content_skeleton.getDoc()) {
+    for (const ContentPlaceholder& placeholder : content_placeholders)
+      if (skeleton->getElementsByTagName(placeholder.name).length() > 1) repeats_a_placeholder_ = true;
+  }
+  for (std::size_t placeholder = 0; template_ && placeholder < placeholder_count; ++placeholder)
+    if (template_->repeated(placeholder)) repeats_a_placeholder_ = true;
+}
+
+bool PagePass::may_find_something(const EntryRecord& entry) const {
+  if (repeats_a_placeholder_) return true;
+  for (const EntryRecord::Child& child : entry.children()) {
+    const std::string_view text = entry.text_of(child);
+    if (first_control_character(text)) return true;
+    if (child.placeholder != EntryRecord::no_placeholder &&
+        content_placeholders[child.placeholder].filling == Filling::links && !titles_.filename_of(text))
+      return true;
+  }
+  return false;
+}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
@@ -75,45 +95,62 @@ void PagePass::keep(Findings& findings, const std::string& page) {
 
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
-                           const std::function<void(std::size_t written, std::size_t total)>& pages_written) {
+                           const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                           const std::vector<char>* to_write) {
   const std::size_t count = entries.size();
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
   const OutputListing existing(out_dir, count);
   stale_pages_ = existing.stale_pages();
   if (count == 0) return;
-  std::size_t new_pages = 0;
-  for (const auto& filename : filenames)
-    if (!existing.holds(filename)) ++new_pages;
+
+  // The pages built, in order: those written first among them, and with
+  // them the ones built only for what they find.
+  std::vector<std::size_t> built;
+  std::size_t written_count = 0, new_pages = 0;
+  if (!to_write) {
+    built.resize(count);
+    for (std::size_t i = 0; i < count; ++i) built[i] = i;
+    written_count = count;
+  } else {
+    for (std::size_t i = 0; i < count; ++i)
+      if ((*to_write)[i]) built.push_back(i);
+    written_count = built.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (!(*to_write)[i] && may_find_something(entries[i])) built.push_back(i);
+  }
+  for (std::size_t b = 0; b < written_count; ++b)
+    if (!existing.holds(filenames[built[b]])) ++new_pages;
 
   // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
   make_pages(
-      count, page_threads(new_pages, count),
-      [&](std::size_t i) {
+      built.size(), page_threads(new_pages, written_count),
+      [&](std::size_t b) {
+        const std::size_t i = built[b];
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;
-        build_page(entries[i], out_dir + filenames[i], target, found);
+        build_page(entries[i], out_dir + filenames[i], target, found, b < written_count);
         if (!found.unmatched.empty() || found.control_character || found.repeated_unfilled)
           findings[i] = std::make_unique<Findings>(std::move(found));
       },
-      [&](std::size_t written) {
-        if (pages_written) pages_written(written, count);
+      [&](std::size_t done) {
+        if (pages_written) pages_written(std::min(done, written_count), written_count);
       });
   for (std::size_t i = 0; i < count; ++i)
     if (findings[i]) keep(*findings[i], filenames[i]);
 }
 
 void PagePass::build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,
-                          Findings& findings) const {
+                          Findings& findings, bool write) const {
   if (template_) {
     PageTemplate::Page page(*template_);
     fill_page(page, entry, path, findings);
-    platform::write_file_atomically(path, page.bytes(), target);
+    if (write) platform::write_file_atomically(path, page.bytes(), target);
   } else {
     SkeletonPage page(*messages_, *skeleton_);
     fill_page(page, entry, path, findings);
-    page.save(path, target);
+    if (write) page.save(path, target);
   }
 }
 
