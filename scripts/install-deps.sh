@@ -19,6 +19,10 @@ if [ "${1:-}" = "--run" ]; then
   # Opening the window on a machine without a display needs a virtual one.
   packages+=(xvfb xauth)
 fi
+if [ "${1:-}" = "--bench" ]; then
+  # perf/run-benchmark.sh: the XSLT peer, and taskset to pin the runs.
+  packages+=(xsltproc util-linux)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
