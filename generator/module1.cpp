@@ -142,7 +142,7 @@ ManualReport Module1::make_manual() {
     remove_stale_temporaries();
     report = write_manual(root, input, plan ? &*plan : nullptr, &made_from);
   }
-  if (inputs) record_run(*inputs, report, made_from);
+  if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr);
   last_run_wrote_manual = report.written;
   return report;
 }

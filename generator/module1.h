@@ -174,7 +174,10 @@ class Module1 {
   std::optional<RunInputs> current_inputs(const RunFiles& files) const;
   std::optional<RunRecord> last_record(const RunInputs& inputs) const;
   std::optional<ManualReport> recorded_report(const RunRecord& record) const;
-  void record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from) const;
+  // With the `plan` the run went by, the files it did not write keep the
+  // stamps they were found standing with.
+  void record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
+                  const RebuildPlan* plan) const;
   // Gives the warnings' paths relative to in_dir or out_dir as the record
   // holds them; false when one names a directory otherwise.
   bool publishable(std::vector<platform::Diagnostic>& warnings) const;

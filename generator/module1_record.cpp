@@ -97,8 +97,8 @@ bool Module1::publishable(std::vector<platform::Diagnostic>& warnings) const {
   return true;
 }
 
-void Module1::record_run(const RunInputs& inputs, const ManualReport& report,
-                         const std::vector<Digest>& made_from) const {
+void Module1::record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
+                         const RebuildPlan* plan) const {
   if (!report.written) return;
   const std::string record_path = out_dir + std::string(run_record_name);
   // Where the file system cannot show that a page was edited and its time
@@ -118,15 +118,27 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report,
   std::vector<std::string> names{"index.html"};
   names.reserve(report.entries + 1);
   for (std::size_t number = 1; number <= report.entries; ++number) names.push_back(entry_file_name(number));
-  std::optional<std::vector<FileStamp>> stamps = stamp_files(out_dir, names);
-  if (!stamps) return;
-  if (made_from.size() != stamps->size()) {
+  if (made_from.size() != names.size()) {
     without_record();
     return;
   }
-  for (std::size_t i = 0; i < stamps->size(); ++i) (*stamps)[i].made_from = made_from[i];
+  // Only the files this run wrote are stamped anew.
+  std::vector<const FileStamp*> kept(names.size(), nullptr);
+  std::vector<std::string> written;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (plan) kept[i] = plan->kept(i, names[i], made_from[i]);
+    if (!kept[i]) written.push_back(names[i]);
+  }
+  std::optional<std::vector<FileStamp>> new_stamps = stamp_files(out_dir, written);
+  if (!new_stamps) return;
+  std::vector<FileStamp> stamps;
+  stamps.reserve(names.size());
+  for (std::size_t i = 0, next = 0; i < names.size(); ++i) {
+    stamps.push_back(kept[i] ? *kept[i] : std::move((*new_stamps)[next++]));
+    stamps.back().made_from = made_from[i];
+  }
 
-  RunRecord record{inputs, report.entries, report.warnings, std::move(*stamps)};
+  RunRecord record{inputs, report.entries, report.warnings, std::move(stamps)};
   // The warning about pages an earlier run left comes last; the directory
   // tells it anew each time.
   if (!report.stale_pages.empty() && !record.warnings.empty()) record.warnings.pop_back();

@@ -1,6 +1,7 @@
 #include "generator/page_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -98,45 +99,52 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written,
                            const std::vector<char>* to_write) {
   const std::size_t count = entries.size();
-  // Most pages of a first run are new: for those the writer need not look
-  // for an old file.
-  const OutputListing existing(out_dir, count);
-  stale_pages_ = existing.stale_pages();
-  if (count == 0) return;
-
-  // The pages built, in order: those written first among them, and with
-  // them the ones built only for what they find.
-  std::vector<std::size_t> built;
-  std::size_t written_count = 0, new_pages = 0;
-  if (!to_write) {
-    built.resize(count);
-    for (std::size_t i = 0; i < count; ++i) built[i] = i;
-    written_count = count;
-  } else {
-    for (std::size_t i = 0; i < count; ++i)
-      if ((*to_write)[i]) built.push_back(i);
-    written_count = built.size();
-    for (std::size_t i = 0; i < count; ++i)
-      if (!(*to_write)[i] && may_find_something(entries[i])) built.push_back(i);
-  }
-  for (std::size_t b = 0; b < written_count; ++b)
-    if (!existing.holds(filenames[built[b]])) ++new_pages;
-
-  // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
-  make_pages(
-      built.size(), page_threads(new_pages, written_count),
-      [&](std::size_t b) {
-        const std::size_t i = built[b];
-        const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
-        Findings found;
-        build_page(entries[i], out_dir + filenames[i], target, found, b < written_count);
-        if (!found.unmatched.empty() || found.control_character || found.repeated_unfilled)
-          findings[i] = std::make_unique<Findings>(std::move(found));
-      },
-      [&](std::size_t done) {
-        if (pages_written) pages_written(std::min(done, written_count), written_count);
-      });
+  // Most pages find nothing: they keep no room for it.
+  const auto build = [&](std::size_t i, platform::PriorFile target, bool write) {
+    Findings found;
+    build_page(entries[i], out_dir + filenames[i], target, found, write);
+    if (!found.unmatched.empty() || found.control_character || found.repeated_unfilled)
+      findings[i] = std::make_unique<Findings>(std::move(found));
+  };
+
+  if (!to_write) {
+    // Most pages of a first run are new: for those the writer need not
+    // look for an old file.
+    const OutputListing existing(out_dir, count);
+    stale_pages_ = existing.stale_pages();
+    if (count == 0) return;
+    std::size_t new_pages = 0;
+    for (const auto& filename : filenames)
+      if (!existing.holds(filename)) ++new_pages;
+    make_pages(
+        count, page_threads(new_pages, count),
+        [&](std::size_t i) {
+          build(i, existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent, true);
+        },
+        [&](std::size_t written) {
+          if (pages_written) pages_written(written, count);
+        });
+  } else {
+    // Most pages stand as they are; the few written are looked for.
+    stale_pages_ = stale_pages_in(out_dir, count);
+    if (count == 0) return;
+    const std::size_t to_write_count = static_cast<std::size_t>(std::count(to_write->begin(), to_write->end(), 1));
+    std::atomic<std::size_t> written{0};
+    make_pages(
+        count, page_threads(0, count),
+        [&](std::size_t i) {
+          if ((*to_write)[i]) {
+            build(i, platform::PriorFile::unknown, true);
+            written.fetch_add(1);
+          } else if (may_find_something(entries[i])) {
+            build(i, platform::PriorFile::unknown, false);
+          }
+        },
+        [&](std::size_t) {
+          if (pages_written) pages_written(written.load(), to_write_count);
+        });
+  }
   for (std::size_t i = 0; i < count; ++i)
     if (findings[i]) keep(*findings[i], filenames[i]);
 }

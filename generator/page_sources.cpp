@@ -11,17 +11,22 @@
 namespace generator {
 namespace {
 
-// Every field goes in with its length first, so that no two sequences of
-// fields give the same bytes.
-void add_field(ByteDigest& digest, std::string_view field) {
-  const std::uint64_t size = field.size();
-  unsigned char length[sizeof size];
-  for (std::size_t i = 0; i < sizeof size; ++i) length[i] = static_cast<unsigned char>(size >> (8 * i));
-  digest.add(std::string_view(reinterpret_cast<const char*>(length), sizeof length));
-  digest.add(field);
-}
+// The fields of a source, each with its length first, so that no two
+// sequences of fields give the same bytes; digested at once, which costs a
+// fraction of digesting each small field on its own.
+class Fields {
+ public:
+  void add(std::string_view field) {
+    const std::uint64_t size = field.size();
+    for (std::size_t i = 0; i < sizeof size; ++i) bytes_ += static_cast<char>(size >> (8 * i));
+    bytes_ += field;
+  }
+  void mark(char mark) { bytes_ += mark; }
+  Digest digest() const { return digest_of(bytes_); }
 
-void add_mark(ByteDigest& digest, char mark) { digest.add(std::string_view(&mark, 1)); }
+ private:
+  std::string bytes_;
+};
 
 // Digests of entries this long or longer are worth a thread of their own.
 constexpr std::size_t entries_per_thread = 2048;
@@ -29,23 +34,23 @@ constexpr std::size_t entries_per_thread = 2048;
 }  // namespace
 
 Digest page_source(const EntryRecord& entry, const TitleIndex& titles) {
-  ByteDigest digest;
+  Fields fields;
   for (const EntryRecord::Child& child : entry.children()) {
-    add_mark(digest, static_cast<char>(child.placeholder));
-    add_field(digest, entry.name_of(child));
+    fields.mark(static_cast<char>(child.placeholder));
+    fields.add(entry.name_of(child));
     const std::string_view text = entry.text_of(child);
-    add_field(digest, text);
+    fields.add(text);
     if (child.placeholder == EntryRecord::no_placeholder ||
         content_placeholders[child.placeholder].filling != Filling::links)
       continue;
     if (const std::string* filename = titles.filename_of(text)) {
-      add_mark(digest, 'f');
-      add_field(digest, *filename);
+      fields.mark('f');
+      fields.add(*filename);
     } else {
-      add_mark(digest, 'n');
+      fields.mark('n');
     }
   }
-  return digest.value();
+  return fields.digest();
 }
 
 std::vector<Digest> page_sources(std::span<const EntryRecord> entries, const TitleIndex& titles) {
@@ -62,10 +67,10 @@ std::vector<Digest> page_sources(std::span<const EntryRecord> entries, const Tit
 }
 
 Digest index_source(std::span<const EntryRecord> entries) {
-  ByteDigest digest;
-  add_field(digest, std::to_string(entries.size()));
-  for (const EntryRecord& entry : entries) add_field(digest, entry.title());
-  return digest.value();
+  Fields fields;
+  fields.add(std::to_string(entries.size()));
+  for (const EntryRecord& entry : entries) fields.add(entry.title());
+  return fields.digest();
 }
 
 }  // namespace generator

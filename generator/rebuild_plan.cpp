@@ -13,6 +13,10 @@ bool RebuildPlan::must_write(std::size_t position, std::string_view name, const 
   return !standing_[position] || recorded.name != name || recorded.made_from != made_from;
 }
 
+const FileStamp* RebuildPlan::kept(std::size_t position, std::string_view name, const Digest& made_from) const {
+  return must_write(position, name, made_from) ? nullptr : &last_.files[position];
+}
+
 std::vector<char> RebuildPlan::pages_to_write(const std::vector<std::string>& filenames,
                                               const std::vector<Digest>& made_from) const {
   std::vector<char> to_write(filenames.size());

@@ -25,6 +25,11 @@ class RebuildPlan {
   // pages in order), as the record lists them.
   bool must_write(std::size_t position, std::string_view name, const Digest& made_from) const;
 
+  // The recorded stamp of a file this run does not write (must_write is
+  // false): it was found standing as recorded when the plan was made. None
+  // for a file the run writes.
+  const FileStamp* kept(std::size_t position, std::string_view name, const Digest& made_from) const;
+
   // must_write for every page, named `filenames` and made from
   // `made_from`, in order: "1" for each page to write.
   std::vector<char> pages_to_write(const std::vector<std::string>& filenames,
