@@ -134,6 +134,8 @@ ManualReport Module1::make_manual() {
     refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(*entries, input, plan ? &*plan : nullptr, &made_from);
+    // Not needed by the record, which is made beside what the list took.
+    entries.reset();
   } else {
     load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();

@@ -125,17 +125,23 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report, co
   // Only the files this run wrote are stamped anew.
   std::vector<const FileStamp*> kept(names.size(), nullptr);
   std::vector<std::string> written;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (plan) kept[i] = plan->kept(i, names[i], made_from[i]);
+  for (std::size_t i = 0; plan && i < names.size(); ++i) {
+    kept[i] = plan->kept(i, names[i], made_from[i]);
     if (!kept[i]) written.push_back(names[i]);
   }
-  std::optional<std::vector<FileStamp>> new_stamps = stamp_files(out_dir, written);
+  std::optional<std::vector<FileStamp>> new_stamps = stamp_files(out_dir, plan ? written : names);
   if (!new_stamps) return;
-  std::vector<FileStamp> stamps;
-  stamps.reserve(names.size());
-  for (std::size_t i = 0, next = 0; i < names.size(); ++i) {
-    stamps.push_back(kept[i] ? *kept[i] : std::move((*new_stamps)[next++]));
-    stamps.back().made_from = made_from[i];
+  // Put in place from the last: a stamp moves only to its own position or
+  // one after it.
+  std::vector<FileStamp> stamps = std::move(*new_stamps);
+  stamps.resize(names.size());
+  for (std::size_t i = names.size(), next = plan ? written.size() : names.size(); i-- > 0;) {
+    if (kept[i]) {
+      stamps[i] = *kept[i];
+    } else if (--next != i) {
+      stamps[i] = std::move(stamps[next]);
+    }
+    stamps[i].made_from = made_from[i];
   }
 
   RunRecord record{inputs, report.entries, report.warnings, std::move(stamps)};

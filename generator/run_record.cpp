@@ -144,7 +144,8 @@ bool is_plain_name(std::string_view name) {
 
 std::string record_text(const RunRecord& record) {
   std::string out;
-  out.reserve(64 * (record.files.size() + record.warnings.size() + 8));
+  // A file's line is some 150 bytes, a warning's some 200 and what it quotes.
+  out.reserve(160 * record.files.size() + 256 * (record.warnings.size() + 8));
   out += format_line;
   out += "\nprogram ";
   put_text(out, record.inputs.program_version);
