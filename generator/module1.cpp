@@ -10,6 +10,7 @@
 #include "generator/entry_file_name.h"
 #include "generator/entry_list_records.h"
 #include "generator/index_page.h"
+#include "generator/page_sources.h"
 #include "generator/run_error.h"
 #include "generator/skeleton_language.h"
 #include "generator/skeleton_placeholders.h"
@@ -122,14 +123,24 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   input.files = RunFiles::open(in_dir);
   const std::optional<RunInputs> inputs = current_inputs(input.files);
   if (on_inputs_digested) on_inputs_digested();
+  // After the last run, built alike, only the files it did not leave as
+  // this run would write them are written.
+  std::optional<RebuildPlan> plan;
   if (skip_unchanged_manual && inputs) {
-    if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
-      refuse_changed_inputs(input.files);
-      list_doc = nullptr;
-      last_run_wrote_manual = true;
-      return *recorded;
+    if (std::optional<RunRecord> last = last_record(*inputs)) {
+      std::vector<char> standing = standing_files(*last, out_dir);
+      if (last->inputs == *inputs && std::all_of(standing.begin(), standing.end(), [](char file) { return file; })) {
+        if (std::optional<ManualReport> recorded = recorded_report(*last)) {
+          refuse_changed_inputs(input.files);
+          list_doc = nullptr;
+          last_run_wrote_manual = true;
+          return *recorded;
+        }
+      }
+      if (built_alike(last->inputs, *inputs)) plan.emplace(std::move(*last), std::move(standing));
     }
   }
+  std::vector<Digest> made_from;
 
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
@@ -146,7 +157,9 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
-    report = write_manual(*entries, input);
+    report = write_manual(*entries, input, plan ? &*plan : nullptr, &made_from);
+    // Not needed by the record, which is made beside what the list took.
+    entries.reset();
   } else {
     load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();
@@ -154,9 +167,9 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
-    report = write_manual(root, input);
+    report = write_manual(root, input, plan ? &*plan : nullptr, &made_from);
   }
-  if (inputs) record_run(*inputs, report);
+  if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr);
   last_run_wrote_manual = report.written;
   return report;
 }
@@ -295,7 +308,8 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   return write_manual(root, input);
 }
 
-ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
+ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input, const RebuildPlan* plan,
+                                   std::vector<Digest>* made_from) {
   // Counted once: the numbering goes over the entries the root holds now,
   // reading each anew by position.
   dom::ChildList entries = root->childNodes();
@@ -317,29 +331,47 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
   // is not read by two threads at once.
   std::future<TitleIndex> titles =
       std::async(std::launch::deferred, [this] { return TitleIndex(list_doc ? list_doc->documentElement() : nullptr); });
-  return write_manual(records, filenames, std::move(titles), input, entry_list_path(root));
+  return write_manual(records, filenames, std::move(titles), input, entry_list_path(root), plan, made_from);
 }
 
-ManualReport Module1::write_manual(std::span<const EntryRecord> entries, RunInput& input) {
+ManualReport Module1::write_manual(std::span<const EntryRecord> entries, RunInput& input, const RebuildPlan* plan,
+                                   std::vector<Digest>* made_from) {
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
   // Made while the index page is written, which reads only the records.
   std::future<TitleIndex> titles =
       std::async(std::launch::async, [entries, &filenames] { return TitleIndex(entries, filenames); });
-  return write_manual(entries, filenames, std::move(titles), input, in_dir + entry_list_file);
+  return write_manual(entries, filenames, std::move(titles), input, in_dir + entry_list_file, plan, made_from);
 }
 
 ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                                    std::future<TitleIndex> titles, RunInput& input,
-                                   const std::string& list_path) {
+                                   const std::string& list_path, const RebuildPlan* plan,
+                                   std::vector<Digest>* made_from) {
   ManualReport report;
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
   try {
-    write_index(input, entries, filenames);
-    PagePass pass(*messages_, input.content, titles.get(), page_format);
-    pass.write_pages(entries, filenames, out_dir, on_pages_written, threads, input.stop);
+    const Digest index_made_from = index_source(entries);
+    if (!plan || plan->must_write(0, "index.html", index_made_from)) {
+      write_index(input, entries, filenames);
+    } else {
+      input.blockquote = nullptr;
+      input.index_doc = nullptr;
+    }
+    TitleIndex title_index = titles.get();
+    std::vector<Digest> pages_made_from = page_sources(entries, title_index, threads);
+    PagePass pass(*messages_, input.content, std::move(title_index), page_format);
+    std::vector<char> to_write;
+    if (plan) to_write = plan->pages_to_write(filenames, pages_made_from);
+    pass.write_pages(entries, filenames, out_dir, on_pages_written, threads, input.stop,
+                     plan ? &to_write : nullptr);
+    if (made_from) {
+      made_from->reserve(entries.size() + 1);
+      made_from->push_back(index_made_from);
+      made_from->insert(made_from->end(), pages_made_from.begin(), pages_made_from.end());
+    }
 
     // What the pass found on the way, about the entries of the list.
     for (const RepeatedTitle& repeated : pass.repeated_titles())

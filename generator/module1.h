@@ -19,6 +19,7 @@
 #include "generator/html5_page.h"
 #include "generator/messages.h"
 #include "generator/page_pass.h"
+#include "generator/rebuild_plan.h"
 #include "generator/run_input.h"
 #include "generator/run_record.h"
 #include "platform/debug_trace.h"
@@ -176,23 +177,33 @@ class Module1 {
   void check_content_skeleton(RunInput& input);
 
   // Writes the manual of the entries under `root` from the checked input,
-  // numbering them first.
-  ManualReport write_manual(const dom::NodePtr& root, RunInput& input);
+  // numbering them first. With a `plan`, only the files it says are
+  // written; the report is the same. `made_from`, when given, receives
+  // what each file is made from, "index.html" first, then the pages.
+  ManualReport write_manual(const dom::NodePtr& root, RunInput& input, const RebuildPlan* plan = nullptr,
+                            std::vector<Digest>* made_from = nullptr);
   // Writes the manual of the entries of a list read without a tree.
-  ManualReport write_manual(std::span<const EntryRecord> entries, RunInput& input);
+  ManualReport write_manual(std::span<const EntryRecord> entries, RunInput& input, const RebuildPlan* plan,
+                            std::vector<Digest>* made_from);
   ManualReport write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                            std::future<TitleIndex> titles, RunInput& input, const std::string& list_path);
+                            std::future<TitleIndex> titles, RunInput& input, const std::string& list_path,
+                            const RebuildPlan* plan, std::vector<Digest>* made_from);
   // Clears away the temporary files a killed run left in out_dir.
   void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.
   void write_index(RunInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 
   // The record of the last run in out_dir (run_record.h): what a run from
-  // `inputs` is made from, the recorded report when the manual written from
-  // them still stands whole, and the record of a run that wrote one.
+  // `inputs` is made from, the record a run from them can go by, the report
+  // it recorded, and the record of a run that wrote the manual, each of its
+  // files made from the digest of the same position in `made_from`.
   std::optional<RunInputs> current_inputs(const RunFiles& files) const;
-  std::optional<ManualReport> recorded_report(const RunInputs& inputs) const;
-  void record_run(const RunInputs& inputs, const ManualReport& report) const;
+  std::optional<RunRecord> last_record(const RunInputs& inputs) const;
+  std::optional<ManualReport> recorded_report(const RunRecord& record) const;
+  // With the `plan` the run went by, the files it did not write keep the
+  // stamps they were found standing with.
+  void record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
+                  const RebuildPlan* plan) const;
   // Gives the warnings' paths relative to in_dir or out_dir as the record
   // holds them; false when one names a directory otherwise.
   bool publishable(std::vector<platform::Diagnostic>& warnings) const;

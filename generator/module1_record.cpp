@@ -52,16 +52,18 @@ std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
   return RunInputs{std::move(*files), program_identity(), options};
 }
 
-std::optional<ManualReport> Module1::recorded_report(const RunInputs& inputs) const {
+std::optional<RunRecord> Module1::last_record(const RunInputs& inputs) const {
   if (!output_keeps_change_time(out_dir)) return std::nullopt;
   std::uint64_t input_bytes = 0;
   for (const InputDigest& input : inputs.files) input_bytes += input.size;
-  std::optional<RunRecord> record = load_run_record(out_dir, most_record_bytes(input_bytes));
-  if (!record || !run_is_current(*record, inputs, out_dir)) return std::nullopt;
+  return load_run_record(out_dir, most_record_bytes(input_bytes));
+}
+
+std::optional<ManualReport> Module1::recorded_report(const RunRecord& record) const {
   ManualReport report;
   report.written = true;
-  report.entries = record->entries;
-  report.warnings = std::move(record->warnings);
+  report.entries = record.entries;
+  report.warnings = record.warnings;
   for (platform::Diagnostic& warning : report.warnings) {
     const std::string_view path = warning.path;
     if (path.starts_with(in_dir_mark)) {
@@ -98,7 +100,8 @@ bool Module1::publishable(std::vector<platform::Diagnostic>& warnings) const {
   return true;
 }
 
-void Module1::record_run(const RunInputs& inputs, const ManualReport& report) const {
+void Module1::record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
+                         const RebuildPlan* plan) const {
   if (!report.written) return;
   const std::string record_path = out_dir + std::string(run_record_name);
   // Where the file system cannot show that a page was edited and its time
@@ -118,10 +121,33 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report) co
   std::vector<std::string> names{"index.html"};
   names.reserve(report.entries + 1);
   for (std::size_t number = 1; number <= report.entries; ++number) names.push_back(entry_file_name(number));
-  std::optional<std::vector<FileStamp>> stamps = stamp_files(out_dir, names);
-  if (!stamps) return;
+  if (made_from.size() != names.size()) {
+    without_record();
+    return;
+  }
+  // Only the files this run wrote are stamped anew.
+  std::vector<const FileStamp*> kept(names.size(), nullptr);
+  std::vector<std::string> written;
+  for (std::size_t i = 0; plan && i < names.size(); ++i) {
+    kept[i] = plan->kept(i, names[i], made_from[i]);
+    if (!kept[i]) written.push_back(names[i]);
+  }
+  std::optional<std::vector<FileStamp>> new_stamps = stamp_files(out_dir, plan ? written : names);
+  if (!new_stamps) return;
+  // Put in place from the last: a stamp moves only to its own position or
+  // one after it.
+  std::vector<FileStamp> stamps = std::move(*new_stamps);
+  stamps.resize(names.size());
+  for (std::size_t i = names.size(), next = plan ? written.size() : names.size(); i-- > 0;) {
+    if (kept[i]) {
+      stamps[i] = *kept[i];
+    } else if (--next != i) {
+      stamps[i] = std::move(stamps[next]);
+    }
+    stamps[i].made_from = made_from[i];
+  }
 
-  RunRecord record{inputs, report.entries, report.warnings, std::move(*stamps)};
+  RunRecord record{inputs, report.entries, report.warnings, std::move(stamps)};
   // The warning about pages an earlier run left comes last; the directory
   // tells it anew each time.
   if (!report.stale_pages.empty() && !record.warnings.empty()) record.warnings.pop_back();

@@ -1,5 +1,7 @@
 #include "generator/page_pass.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -67,7 +69,26 @@ PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelt
                     ? PageTemplate::of(*content_skeleton.getDoc())
                     : std::nullopt),
       titles_(std::move(titles)),
-      format_(format) {}
+      format_(format) {
+  if (const dom::DocumentPtr skeleton = content_skeleton.getDoc()) {
+    for (const ContentPlaceholder& placeholder : content_placeholders)
+      if (skeleton->getElementsByTagName(placeholder.name).length() > 1) repeats_a_placeholder_ = true;
+  }
+  for (std::size_t placeholder = 0; template_ && placeholder < placeholder_count; ++placeholder)
+    if (template_->repeated(placeholder)) repeats_a_placeholder_ = true;
+}
+
+bool PagePass::may_find_something(const EntryRecord& entry) const {
+  if (repeats_a_placeholder_) return true;
+  for (const EntryRecord::Child& child : entry.children()) {
+    const std::string_view text = entry.text_of(child);
+    if (first_control_character(text)) return true;
+    if (child.placeholder != EntryRecord::no_placeholder &&
+        content_placeholders[child.placeholder].filling == Filling::links && !titles_.filename_of(text))
+      return true;
+  }
+  return false;
+}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
@@ -87,47 +108,73 @@ void PagePass::keep(Findings& findings, const std::string& page) {
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written,
-                           unsigned threads, std::stop_token stop) {
+                           unsigned threads, std::stop_token stop, const std::vector<char>* to_write) {
   const std::size_t count = entries.size();
-  // Most pages of a first run are new: for those the writer need not look
-  // for an old file.
-  const OutputListing existing(out_dir, count);
-  stale_pages_ = existing.stale_pages();
-  if (count == 0) return;
-  std::size_t new_pages = 0;
-  for (const auto& filename : filenames)
-    if (!existing.holds(filename)) ++new_pages;
-
-  // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
-  make_pages(
-      count, page_threads(new_pages, count, threads),
-      [&](std::size_t i) {
-        const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
-        Findings found;
-        build_page(entries[i], out_dir + filenames[i], target, found);
-        if (!found.unmatched.empty() || found.control_character || found.repeated_unfilled)
-          findings[i] = std::make_unique<Findings>(std::move(found));
-      },
-      [&](std::size_t written) {
-        if (pages_written) pages_written(written, count);
-      },
-      std::move(stop));
+  // Most pages find nothing: they keep no room for it.
+  const auto build = [&](std::size_t i, platform::PriorFile target, bool write) {
+    Findings found;
+    build_page(entries[i], out_dir + filenames[i], target, found, write);
+    if (!found.unmatched.empty() || found.control_character || found.repeated_unfilled)
+      findings[i] = std::make_unique<Findings>(std::move(found));
+  };
+
+  if (!to_write) {
+    // Most pages of a first run are new: for those the writer need not
+    // look for an old file.
+    const OutputListing existing(out_dir, count);
+    stale_pages_ = existing.stale_pages();
+    if (count == 0) return;
+    std::size_t new_pages = 0;
+    for (const auto& filename : filenames)
+      if (!existing.holds(filename)) ++new_pages;
+    make_pages(
+        count, page_threads(new_pages, count, threads),
+        [&](std::size_t i) {
+          build(i, existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent, true);
+        },
+        [&](std::size_t written) {
+          if (pages_written) pages_written(written, count);
+        },
+        stop);
+  } else {
+    // Most pages stand as they are; the few written are looked for.
+    stale_pages_ = stale_pages_in(out_dir, count);
+    if (count == 0) return;
+    const std::size_t to_write_count = static_cast<std::size_t>(std::count(to_write->begin(), to_write->end(), 1));
+    std::atomic<std::size_t> written{0};
+    make_pages(
+        count, page_threads(0, count, threads),
+        [&](std::size_t i) {
+          if ((*to_write)[i]) {
+            build(i, platform::PriorFile::unknown, true);
+            written.fetch_add(1);
+          } else if (may_find_something(entries[i])) {
+            build(i, platform::PriorFile::unknown, false);
+          }
+        },
+        [&](std::size_t) {
+          if (pages_written) pages_written(written.load(), to_write_count);
+        },
+        stop);
+  }
   for (std::size_t i = 0; i < count; ++i)
     if (findings[i]) keep(*findings[i], filenames[i]);
 }
 
 void PagePass::build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,
-                          Findings& findings) const {
+                          Findings& findings, bool write) const {
   if (template_) {
     PageTemplate::Page page(*template_);
     fill_page(page, entry, path, findings);
-    platform::write_file_atomically(path, page.bytes(), target);
+    if (write) platform::write_file_atomically(path, page.bytes(), target);
   } else {
     SkeletonPage page(*messages_, *skeleton_);
     fill_page(page, entry, path, findings);
-    if (format_ == PageFormat::html5) page.save_html5(path, target, entry.title());
-    else page.save(path, target);
+    if (write) {
+      if (format_ == PageFormat::html5) page.save_html5(path, target, entry.title());
+      else page.save(path, target);
+    }
   }
 }
 

@@ -63,10 +63,22 @@ class PagePass {
   // At most `threads` threads write (0: the processors the process may use).
   // A stop requested through `stop` begins no more pages and throws
   // RunStopped once the ones begun are written.
+  //
+  // With `to_write`, only the pages marked in it ("1" at the entry's
+  // position) are written, and `pages_written` counts those. Of the others
+  // only the ones that could find something to report (may_find_something)
+  // are built, in memory, so that the pass finds what a pass writing them
+  // all would.
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written,
-                   unsigned threads = 0, std::stop_token stop = {});
+                   unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr);
+
+  // False when building the page of `entry` cannot find anything the pass
+  // reports (unmatched, control_characters, first_page_left_repeated): no
+  // reference of it matches no title, none of its texts holds a C1 control
+  // character, and the skeleton repeats no placeholder's name.
+  bool may_find_something(const EntryRecord& entry) const;
 
   // Sets `filename` to the file name of the first entry titled exactly
   // `title` and returns true; leaves it as it was and returns false when no
@@ -105,8 +117,9 @@ class PagePass {
   // has one, else on a copy of the skeleton's tree. Reads nothing but the
   // pass's own index, skeleton and template and the entry, so that pages
   // can be built on several threads at once.
+  // With `write` false the page is built and not written.
   void build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,
-                  Findings& findings) const;
+                  Findings& findings, bool write = true) const;
   // Fills `page` from `entry`, through fill(placeholder, text) and
   // add_links(links).
   template <class Page>
@@ -118,6 +131,10 @@ class PagePass {
   std::optional<PageTemplate> template_;
   TitleIndex titles_;
   PageFormat format_;
+  // Whether the skeleton holds two or more elements of some placeholder's
+  // name. A fill brings no element of such a name into a page, so a page
+  // finds a repeated placeholder only then.
+  bool repeats_a_placeholder_ = false;
   std::vector<UnmatchedReference> unmatched_;
   std::vector<ControlCharacter> control_characters_;
   std::vector<std::string> stale_pages_;

@@ -7,7 +7,7 @@
 //   input <size> <digest> <name>              one per input
 //   entries <count>
 //   warning <line> <column> <path> <text> <cause>   one per warning
-//   file <size> <mtime> <ctime> <inode> <settled> <name>   one per file
+//   file <size> <mtime> <ctime> <inode> <settled> <made-from> <name>   one per file
 //   end <digest of every byte above>
 //
 // Fields are separated by one blank; in the texts every byte up to the blank,
@@ -111,7 +111,7 @@ std::int64_t last_change(const FileStamp& stamp) { return stamp.ctime_ns; }
 
 // ---- the record's text ----
 
-constexpr std::string_view format_line = "folianth-run 3";
+constexpr std::string_view format_line = "folianth-run 4";
 
 bool needs_escape(unsigned char c) { return c <= ' ' || c == 0x7F || c == '%'; }
 
@@ -145,7 +145,8 @@ bool is_plain_name(std::string_view name) {
 
 std::string record_text(const RunRecord& record) {
   std::string out;
-  out.reserve(64 * (record.files.size() + record.warnings.size() + 8));
+  // A file's line is some 150 bytes, a warning's some 200 and what it quotes.
+  out.reserve(160 * record.files.size() + 256 * (record.warnings.size() + 8));
   out += format_line;
   out += "\nprogram ";
   put_text(out, record.inputs.program_version);
@@ -188,6 +189,8 @@ std::string record_text(const RunRecord& record) {
     out += ' ';
     put_number(out, file.inode);
     out += file.settled ? " 1 " : " 0 ";
+    put_digest(out, file.made_from);
+    out += ' ';
     put_text(out, file.name);
     out += '\n';
   }
@@ -335,7 +338,7 @@ std::optional<RunRecord> parse_record(std::string_view text) {
     FileStamp& file = record.files.emplace_back();
     int settled = 0;
     if (!in.line("file") || !in.number(file.size) || !in.number(file.mtime_ns) || !in.number(file.ctime_ns) ||
-        !in.number(file.inode) || !in.number(settled) || (settled != 0 && settled != 1) || !in.text(file.name) ||
+        !in.number(file.inode) || !in.number(settled) || (settled != 0 && settled != 1) || !in.digest(file.made_from) || !in.text(file.name) ||
         !in.line_done() || !is_plain_name(file.name))
       return std::nullopt;
     file.settled = settled == 1;
@@ -427,29 +430,44 @@ void save_run_record(const std::string& out_dir, const RunRecord& record) {
   platform::write_file_atomically(out_dir + std::string(run_record_name), record_text(record));
 }
 
-std::vector<std::string> changed_files(const RunRecord& record, const std::string& out_dir) {
+std::vector<char> standing_files(const RunRecord& record, const std::string& out_dir) {
   const std::size_t count = record.files.size();
-  std::vector<char> changed(count, 1);
+  std::vector<char> standing(count, 0);
   platform::FileDescriptor directory(open_directory(out_dir));
   if (directory.get() >= 0) {
     for_each_file(count, [&](std::size_t i) {
       const FileStamp& recorded = record.files[i];
       FileStamp now{recorded.name};
-      changed[i] = !recorded.settled || !stat_into(directory.get(), now) || now.size != recorded.size ||
-                   now.mtime_ns != recorded.mtime_ns || now.ctime_ns != recorded.ctime_ns ||
-                   now.inode != recorded.inode;
+      standing[i] = recorded.settled && stat_into(directory.get(), now) && now.size == recorded.size &&
+                    now.mtime_ns == recorded.mtime_ns && now.ctime_ns == recorded.ctime_ns &&
+                    now.inode == recorded.inode;
       return true;
     });
   }
+  return standing;
+}
+
+std::vector<std::string> changed_files(const RunRecord& record, const std::string& out_dir) {
+  const std::vector<char> standing = standing_files(record, out_dir);
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (changed[i]) names.push_back(record.files[i].name);
+  for (std::size_t i = 0; i < standing.size(); ++i) {
+    if (!standing[i]) names.push_back(record.files[i].name);
   }
   return names;
 }
 
 bool run_is_current(const RunRecord& record, const RunInputs& inputs, const std::string& out_dir) {
   return record.inputs == inputs && changed_files(record, out_dir).empty();
+}
+
+bool built_alike(const RunInputs& a, const RunInputs& b) {
+  if (a.program_version != b.program_version || a.options != b.options || a.files.size() != b.files.size())
+    return false;
+  for (std::size_t i = 0; i < a.files.size(); ++i) {
+    if (a.files[i].name != b.files[i].name) return false;
+    if (a.files[i].name != run_input_names.front() && a.files[i] != b.files[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace generator

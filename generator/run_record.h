@@ -47,7 +47,8 @@ struct RunInputs {
 // itself then reports in its own words.
 std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files);
 
-// A written file as the file system saw it once the run was over.
+// A written file as the file system saw it once the run was over, and what
+// it was made from.
 struct FileStamp {
   std::string name;
   std::uint64_t size = 0;
@@ -58,6 +59,10 @@ struct FileStamp {
   // change in the same tick of the file system's clock would leave the time
   // stamps as they are; such a stamp never matches.
   bool settled = true;
+  // The digest of what the run made the file from, the skeletons aside
+  // (page_sources.h): a later run from the same skeletons need not write a
+  // file again that it would make from the same.
+  Digest made_from{};
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -94,13 +99,24 @@ std::optional<RunRecord> load_run_record(const std::string& out_dir,
 // std::invalid_argument.
 void save_run_record(const std::string& out_dir, const RunRecord& record);
 
-// The names of the recorded files that are missing from `out_dir`, or no
-// longer of the recorded size, time stamps and inode, or not settled when
-// stamped. Stats the files on several threads when there are many.
+// For each recorded file, in the record's order, whether it still stands in
+// `out_dir` as recorded: there, of the recorded size, time stamps and inode,
+// and settled when stamped. Stats the files on several threads when there
+// are many.
+std::vector<char> standing_files(const RunRecord& record, const std::string& out_dir);
+
+// The names of the recorded files that do not stand as recorded
+// (standing_files).
 std::vector<std::string> changed_files(const RunRecord& record, const std::string& out_dir);
 
 // True when `record` was made from `inputs` and every file it lists still
 // stands as recorded: a run from those inputs would write nothing.
 bool run_is_current(const RunRecord& record, const RunInputs& inputs, const std::string& out_dir);
+
+// True when runs from `a` and from `b` build their files alike: the same
+// program, options and skeletons, whatever their entry lists hold. Then a
+// file made from the same as recorded (FileStamp::made_from) has the same
+// bytes.
+bool built_alike(const RunInputs& a, const RunInputs& b);
 
 }  // namespace generator

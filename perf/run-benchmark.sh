@@ -14,6 +14,9 @@
 #               with the variant that won most often: "tmpfile-4")
 #   re-run      folianth-gen again over the same input into the same
 #               directory, where every file is already as it would write it
+#   edit        folianth-gen into that directory after one entry's
+#               description changed (the middle entry's), then back over
+#               the list as it was: the medians of both
 #   peak        folianth-gen's peak resident memory in its first run, and
 #               that as a multiple of the entry list's size
 #
@@ -23,6 +26,10 @@
 # standard error.
 #
 #   perf/run-benchmark.sh [BUILD_DIR] [SIZES...]      (REPS=5 by default)
+#
+# TASKSET=0,1 runs every program pinned to those processors (taskset -c),
+# as on a machine of two cores. PEER=0 leaves the peer out (its columns
+# read "—"), for sizes where it would take most of the time.
 #
 # A size is a number of entries, each with three see-also references, or
 # NxK: N entries with K see-also references each. The default sizes are
@@ -40,8 +47,19 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 32766 100000)
 reps=${REPS:-5}
+run_peer=${PEER:-1}
+pinned=()
+if [ -n "${TASKSET:-}" ]; then
+  command -v taskset >/dev/null || { echo "run-benchmark.sh: taskset is not installed" >&2; exit 1; }
+  pinned=(taskset -c "$TASKSET")
+fi
 
-command -v xsltproc >/dev/null || { echo "run-benchmark.sh: xsltproc is not installed" >&2; exit 1; }
+if [ "$run_peer" != 0 ]; then
+  command -v xsltproc >/dev/null || {
+    echo "run-benchmark.sh: xsltproc is not installed (scripts/install-deps.sh --bench)" >&2
+    exit 1
+  }
+fi
 # The benchmark tools are built only with FOLIANTH_BENCHMARKS, which is
 # turned on here also in a build directory configured without it.
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -63,7 +81,7 @@ timed() {
   shift 3
   local start end
   start=$EPOCHREALTIME
-  /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
+  /usr/bin/time -f '%M' -o "$work/peak" "${pinned[@]}" "$@" >/dev/null 2>"$work/stderr" || {
     echo "failed: $*" >&2
     cat "$work/stderr" >&2
     exit 1
@@ -80,8 +98,12 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 
 ours() {
   timed first_s first_kib -- "$build/folianth-gen" "$in/" "$work/ours"
   timed rerun_s rerun_kib -- "$build/folianth-gen" "$in/" "$work/ours"
+  timed edit_s edit_kib -- "$build/folianth-gen" "$in-edit/" "$work/ours"
+  timed back_s back_kib -- "$build/folianth-gen" "$in/" "$work/ours"
 }
 peer() {
+  peer_s=0
+  [ "$run_peer" != 0 ] || return 0
   timed peer_s peer_kib -- xsltproc --stringparam in-dir "$in/" --stringparam out-dir "$work/peer/" \
     perf/peer/manual.xsl "$in/doc1.xml"
 }
@@ -91,8 +113,11 @@ most_often() { printf '%s\n' "$@" | sort | uniq -c | sort -k1,1nr -k2 | awk 'NR 
 
 load() { cut -d ' ' -f 1-3 /proc/loadavg; }
 
-echo "| entries | entry list | first run | xsltproc | xsltproc ÷ first run | floor, 1 thread | first run ÷ floor | best floor | first run ÷ best floor | re-run | first run ÷ re-run | peak memory | peak ÷ entry list |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+[ ${#pinned[@]} -eq 0 ] || echo "Every program pinned to processors $TASKSET."
+[ ${#pinned[@]} -eq 0 ] || echo
+
+echo "| entries | entry list | first run | xsltproc | xsltproc ÷ first run | floor, 1 thread | first run ÷ floor | best floor | first run ÷ best floor | re-run | first run ÷ re-run | edit | first run ÷ edit | peak memory | peak ÷ entry list |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 compared=""
 for size in "${sizes[@]}"; do
   n=${size%%x*}
@@ -102,34 +127,45 @@ for size in "${sizes[@]}"; do
   [ "$see_also" = 3 ] || label="$n × $see_also see-also"
   in=$work/in-$size
   "$build/make_input" "$in" "$n" "$see_also"
-  firsts=() peers=() floors=() bests=() variants=() reruns=() peaks=()
+  # The same list with one description changed, the middle entry's.
+  mkdir "$in-edit"
+  cp "$in"/*.xml "$in-edit/"
+  mid=$(( (n + 1) / 2 ))
+  sed -i "s/コマンド $mid は/コマンド $mid が/" "$in-edit/doc1.xml"
+  ! cmp -s "$in/doc1.xml" "$in-edit/doc1.xml" || { echo "run-benchmark.sh: the edit changed nothing" >&2; exit 1; }
+  firsts=() peers=() floors=() bests=() variants=() reruns=() edits=() peaks=()
   for ((rep = 1; rep <= reps; rep++)); do
     fresh "$work/ours"
     fresh "$work/peer"
     if ((rep % 2)); then ours; peer; else peer; ours; fi
     fresh "$work/floor"
-    read -r floor_s best_s variant < <("$build/write_floor" "$work/ours" "$work/floor" 2>"$work/floors")
-    echo "$label #$rep (load $(load)): first $first_s s, ${first_kib} KiB; re-run $rerun_s s; xsltproc $peer_s s;" \
+    read -r floor_s best_s variant < <("${pinned[@]}" "$build/write_floor" "$work/ours" "$work/floor" 2>"$work/floors")
+    echo "$label #$rep (load $(load)): first $first_s s, ${first_kib} KiB; re-run $rerun_s s;" \
+      "edit $edit_s s, back $back_s s, ${edit_kib} KiB; xsltproc $peer_s s;" \
       "floor $floor_s s, best $best_s s ($variant)" >&2
     cat "$work/floors" >&2
     firsts+=("$first_s") peers+=("$peer_s") floors+=("$floor_s") bests+=("$best_s") variants+=("$variant")
-    reruns+=("$rerun_s") peaks+=("$first_kib")
+    reruns+=("$rerun_s") edits+=("$edit_s" "$back_s") peaks+=("$first_kib")
   done
-  if [ -z "$compared" ]; then
+  if [ -z "$compared" ] && [ "$run_peer" != 0 ]; then
     compared=$(perf/peer/compare.sh "$work/ours" "$work/peer" | tail -n 1)
     compared="$label entries: $compared"
   fi
   list_bytes=$(stat -c %s "$in/doc1.xml")
   awk -v label="$label" -v list="$list_bytes" -v first="$(median "${firsts[@]}")" -v peer="$(median "${peers[@]}")" \
       -v floor="$(median "${floors[@]}")" -v best="$(median "${bests[@]}")" -v variant="$(most_often "${variants[@]}")" \
-      -v rerun="$(median "${reruns[@]}")" -v kib="$(median "${peaks[@]}")" \
+      -v rerun="$(median "${reruns[@]}")" -v edit="$(median "${edits[@]}")" -v kib="$(median "${peaks[@]}")" \
     'function ratio(a, b, digits) { return b > 0 ? sprintf("%." digits "f", a / b) : "—" }
+     function seconds(s) { return s > 0 ? sprintf("%.2f s", s) : "—" }
      BEGIN {
-       printf "| %s | %.1f MB | %.2f s | %.2f s | %s | %.2f s | %s | %.2f s (%s) | %s | %.2f s | %s | %.0f MiB | %s |\n",
-              label, list / 1e6, first, peer, ratio(peer, first, 2), floor, ratio(first, floor, 2), best, variant,
-              ratio(first, best, 2), rerun, ratio(first, rerun, 1), kib / 1024, ratio(kib * 1024, list, 1)
+       printf "| %s | %.1f MB | %.2f s | %s | %s | %.2f s | %s | %.2f s (%s) | %s | %.2f s | %s | %.2f s | %s | %.0f MiB | %s |\n",
+              label, list / 1e6, first, seconds(peer), (peer > 0 ? ratio(peer, first, 2) : "—"), floor, ratio(first, floor, 2), best,
+              variant, ratio(first, best, 2), rerun, ratio(first, rerun, 1), edit, ratio(first, edit, 1), kib / 1024,
+              ratio(kib * 1024, list, 1)
      }'
-  rm -rf "$in" "$work/ours" "$work/peer" "$work/floor"
+  rm -rf "$in" "$in-edit" "$work/ours" "$work/peer" "$work/floor"
 done
-echo
-echo "Pages compared with the peer's at $compared."
+if [ -n "$compared" ]; then
+  echo
+  echo "Pages compared with the peer's at $compared."
+fi

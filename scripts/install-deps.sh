@@ -21,6 +21,10 @@ packages=(
   # The --html5 pages read in a browser behind a web server, and checked.
   chromium tidy python3
 )
+if [ "${1:-}" = "--bench" ]; then
+  # perf/run-benchmark.sh: the XSLT peer, and taskset to pin the runs.
+  packages+=(xsltproc util-linux)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
