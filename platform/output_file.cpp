@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +15,10 @@
 #include <unistd.h>
 
 #include "platform/file_descriptor.h"
+#include "platform/temporary_name.h"
 
 namespace platform {
 namespace {
-
-constexpr char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t suffix_length = 6;
 
 // 0 when every byte reached the OS, else the errno of the failing write.
 int write_all(int fd, std::string_view bytes) {
@@ -34,17 +31,6 @@ int write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
-}
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1);
-}
-
-std::string name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 const char* directory_or_current(const std::string& directory) { return directory.empty() ? "." : directory.c_str(); }
@@ -72,35 +58,6 @@ std::optional<mode_t> mode_to_keep(const struct stat& replaced) {
   if (!S_ISREG(replaced.st_mode)) return std::nullopt;
   return replaced.st_mode & 0777;
 }
-
-// Names ".<name>.XXXXXX" beside `path`, a fresh suffix each call. The
-// suffixes only need to differ between attempts and processes; O_EXCL or
-// link's EEXIST settles any clash.
-class TemporaryNames {
- public:
-  explicit TemporaryNames(const std::string& path)
-      : prefix_(directory_of(path) + "." + name_of(path) + "."),
-        state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (static_cast<std::uint64_t>(::getpid()) << 32)) {}
-
-  static constexpr int attempts = 100;
-
-  std::string next() {
-    state_ += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t bits = state_;
-    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBULL;
-    bits ^= bits >> 31;
-    std::string name = prefix_;
-    for (std::size_t i = 0; i < suffix_length; ++i, bits >>= 8)
-      name += suffix_letters[(bits & 0xFF) % (sizeof suffix_letters - 1)];
-    return name;
-  }
-
- private:
-  std::string prefix_;
-  std::uint64_t state_;
-};
 
 // The name under which an open file can be linked: linkat with
 // AT_EMPTY_PATH needs a capability, the descriptor's name under /proc does
@@ -214,16 +171,6 @@ void replace_through_named_temporary(const std::string& path, std::string_view b
 void replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
   if (replace_through_unnamed_file(path, bytes, mode)) return;
   replace_through_named_temporary(path, bytes, mode);
-}
-
-// The target's name when `entry` is a temporary name of TemporaryNames.
-std::optional<std::string_view> target_of_temporary(std::string_view entry) {
-  if (entry.size() < 2 + suffix_length + 1 || entry.front() != '.') return std::nullopt;
-  const std::size_t dot = entry.size() - suffix_length - 1;
-  if (entry[dot] != '.') return std::nullopt;
-  const std::string_view suffix = entry.substr(dot + 1);
-  if (suffix.find_first_not_of(suffix_letters) != std::string_view::npos) return std::nullopt;
-  return entry.substr(1, dot - 1);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include "app/cli/command_line.h"
@@ -23,6 +23,8 @@
 #include "generator/module1.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
+#include "platform/directory_files.h"
+#include "platform/heap_tuning.h"
 #include "platform/message_service.h"
 
 namespace {
@@ -46,10 +48,10 @@ bool prune(const std::string& out_dir, const std::vector<std::string>& stale, bo
   bool all_removed = true;
   for (const std::string& name : stale) {
     const std::string path = out_dir + name;
-    if (::unlink(path.c_str()) == 0) {
+    if (const std::optional<std::string> error = platform::remove_file(path); !error) {
       ++removed;
     } else {
-      print(std::cerr, generator::cannot_remove_page(path, std::generic_category().message(errno)));
+      print(std::cerr, generator::cannot_remove_page(path, *error));
       all_removed = false;
     }
   }
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
   // which would otherwise keep a heap of its own for what it allocated
   // briefly: two heaps hold a run's peak some 10 MB lower at 100,000
   // entries, at no measurable cost in time.
-  mallopt(M_ARENA_MAX, 2);
+  platform::limit_thread_heaps(2);
   const folianth_gen::CommandLine command_line =
       folianth_gen::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (!command_line.usage_error.empty()) {
