@@ -26,6 +26,7 @@
 #include "platform/directory_files.h"
 #include "platform/heap_tuning.h"
 #include "platform/message_service.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   // entries, at no measurable cost in time.
   platform::limit_thread_heaps(2);
   const folianth_gen::CommandLine command_line =
-      folianth_gen::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+      folianth_gen::parse_command_line(platform::program_arguments(argc, argv));
   if (!command_line.usage_error.empty()) {
     print(std::cerr, generator::program_problem(command_line.usage_error));
     std::cerr << folianth_gen::usage_text();
