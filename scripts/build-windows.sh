@@ -4,6 +4,10 @@
 #
 #   scripts/build-windows.sh [BUILD_DIR]      (default: build-windows)
 #
+# With FOLIANTH_LINUX_PROGRAM naming a Linux folianth-gen, the tests include
+# the comparison of the two builds' pages (scripts/compare-windows.sh, on a
+# list of COMPARE_ENTRIES entries, 20000 unless given).
+#
 # The Windows libraries (libxml2, ICU, GoogleTest) are built from Debian's
 # source packages of the very versions the Linux build uses, once, into a
 # cache outside the repository keyed by those versions:
@@ -198,11 +202,23 @@ if [ ! -f "$prefix/.complete" ]; then
   say "libraries built in $(( $(date +%s) - started )) s"
 fi
 
+# The licences of what folianth-gen.exe links in, for the zip.
+licences=$prefix/share/licenses
+if [ ! -f "$licences/.complete" ]; then
+  mkdir -p "$licences"
+  cp "$(find "$cache/src/libxml2" -maxdepth 2 -name Copyright | head -n 1)" "$licences/libxml2.txt"
+  cp "$(find "$cache/src/icu" -maxdepth 2 -name LICENSE | head -n 1)" "$licences/icu.txt"
+  cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64-runtime.txt"
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/gcc-runtime.txt"
+  touch "$licences/.complete"
+fi
+
 # ---- the project -----------------------------------------------------------
 
 started=$(date +%s)
 cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DFOLIANTH_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
-  -DFOLIANTH_BUILD_APP=OFF -DFOLIANTH_BUILD_TESTS=ON -DCMAKE_PREFIX_PATH="$prefix"
+  -DFOLIANTH_BUILD_APP=OFF -DFOLIANTH_BUILD_TESTS=ON -DCMAKE_PREFIX_PATH="$prefix" \
+  -DFOLIANTH_LINUX_PROGRAM="${FOLIANTH_LINUX_PROGRAM:-}" -DFOLIANTH_COMPARE_ENTRIES="${COMPARE_ENTRIES:-20000}"
 cmake --build "$build_dir" -j "$jobs"
 say "cross-built in $(( $(date +%s) - started )) s: $build_dir/folianth-gen.exe"

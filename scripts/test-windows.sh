@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and tests (scripts/build-windows.sh) and runs
-# the tests under wine, then compares the pages and messages of
-# folianth-gen.exe with those of the Linux build.
+# the tests under wine, among them the comparison of the pages and messages
+# of folianth-gen.exe with those of the Linux build.
 #
 #   scripts/test-windows.sh [BUILD_DIR] [LINUX_BUILD_DIR]
 #
@@ -15,7 +15,10 @@ linux_build=${2:-build}
 jobs=${JOBS:-$(nproc)}
 cache_root=${FOLIANTH_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/folianth-windows}
 
-"$repo/scripts/build-windows.sh" "$build_dir"
+# The Linux folianth-gen the Windows one is compared with.
+cmake -S "$repo" -B "$linux_build" -G Ninja >/dev/null
+cmake --build "$linux_build" --target folianth-gen >/dev/null
+FOLIANTH_LINUX_PROGRAM=$(realpath "$linux_build/folianth-gen") "$repo/scripts/build-windows.sh" "$build_dir"
 
 export WINEPREFIX=${WINEPREFIX:-$cache_root/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -29,7 +32,3 @@ mkdir -p "$WINEPREFIX"
 started=$(date +%s)
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs")
 echo "test-windows: tests under wine in $(( $(date +%s) - started )) s"
-
-started=$(date +%s)
-"$repo/scripts/compare-windows.sh" "$linux_build/folianth-gen" "$build_dir/folianth-gen.exe" "${COMPARE_ENTRIES:-20000}"
-echo "test-windows: comparison with the Linux build in $(( $(date +%s) - started )) s"
