@@ -106,8 +106,9 @@ void BenchActions::Process_Click() {
   dom::NodePtr root = test_doc_root();
   // Before a run of the generator window there are no directories to read
   // the skeletons from and write the pages to; the current directory would
-  // stand in for both.
-  if (module_->in_dir.empty() || module_->out_dir.empty()) {
+  // stand in for both. After a run that wrote no manual there may be no
+  // entry list to look the see-also titles up in, nor file names on it.
+  if (module_->in_dir.empty() || module_->out_dir.empty() || !module_->last_run_wrote_manual) {
     throw generator::RunError(generator::process_before_a_run());
   }
   module_->generate_manual(root);

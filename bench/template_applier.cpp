@@ -57,13 +57,12 @@ void fill_template_instance(dom::Document& instance, const dom::NodePtr& inDoc, 
     try {
       selected = inDoc->selectSingleNode(pattern);
     } catch (const dom::DomError& error) {
-      // A pattern that cannot be evaluated (a prefix nothing binds, a
-      // malformed expression) selects nothing: the marker goes and the rest
-      // of the template is filled as usual. Only the trace tells.
+      // A pattern that the selection rejects (a prefix nothing binds, a
+      // malformed expression) stops the instance as one that selects no
+      // node does. The trace says which pattern it was.
       trace.write("テンプレート (match=\"" + match_of(inTemplate) + "\") の xsl:value-of select=\"" + pattern +
-                  "\" は評価できないので何も選びません: " + error.what());
-      marker->parentNode()->removeChild(marker);
-      continue;
+                  "\" は評価できないので、ここから後のマーカーは置き換えません: " + error.what());
+      throw MarkerNotFilled{};
     }
     if (!selected) throw MarkerNotFilled{};
     insert_copies_of_children(selected, marker);
@@ -132,8 +131,8 @@ void BenchActions::search_and_replace_template(const dom::NodePtr& inDoc, const 
                                             dom::NodePtr& oNode) {
   dom::DocumentPtr instance = dom::Document::create();
   instance->async = false;
-  // A marker that cannot be filled (no "select", or a pattern that selects
-  // no node) ends the instantiation quietly: what has been replaced so far
+  // A marker that cannot be filled (no "select", a pattern that selects no
+  // node or that the selection rejects) ends the instantiation quietly: what has been replaced so far
   // stays, that marker and the later ones stay as they are.
   try {
     instance->setDocumentElement(inTemplate->cloneNode(true));

@@ -38,11 +38,11 @@ constexpr std::int32_t code_expansion = XML_ERR_ENTITY_LOOP;
 constexpr std::int32_t code_not_well_formed = XML_ERR_DOCUMENT_END;
 
 // The whole file, or an error text naming it.
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& failure) {
+bool read_whole_file(const platform::InputFile& file, std::string& bytes, std::string& failure) {
   try {
-    bytes = platform::read_input_file(path);
+    bytes = file.read_all();
   } catch (const platform::FileError& error) {
-    failure = error.action() + " \"" + path + "\": " + error.reason();
+    failure = error.action() + " \"" + file.path() + "\": " + error.reason();
     return false;
   }
   return true;
@@ -81,15 +81,17 @@ void Document::clear_content() {
   standalone_.clear();
 }
 
-bool Document::load(const std::string& path) {
+bool Document::load(const std::string& path) { return load(platform::InputFile::open(path)); }
+
+bool Document::load(const platform::InputFile& file) {
   clear_content();
   std::string bytes;
   std::string failure;
-  if (!read_whole_file(path, bytes, failure)) {
+  if (!read_whole_file(file, bytes, failure)) {
     parse_error_ = {code_cannot_read, failure, 0, 0};
     return false;
   }
-  return parse(bytes, path.c_str(), false, &bytes);
+  return parse(bytes, file.path().c_str(), false, &bytes);
 }
 
 bool Document::loadXML(std::string_view text) {
@@ -125,6 +127,8 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
                     complaint.column};
+    if (complaint.message.find("huge text node") != std::string::npos)
+      parse_error_.text_too_long_in = build->open_root_child_line();
     return false;
   }
 

@@ -6,6 +6,10 @@
 
 #include "dom/node.h"
 
+namespace platform {
+class InputFile;
+}
+
 namespace dom {
 
 // How the last load or loadXML failed. errorCode is 0 after a success.
@@ -14,6 +18,10 @@ struct ParseError {
   std::string reason;
   int line = 0;
   int linepos = 0;
+  // For a text longer than the parser takes (10,000,000 bytes): the line
+  // of the child element of the root that holds it, 0 for one outside them
+  // or for any other error.
+  int text_too_long_in = 0;
 };
 
 // An XML document: its children are an optional document type, comments and
@@ -34,6 +42,9 @@ class Document final : public Node {
   // entity or DTD is read; internal entities are expanded; a reference to an
   // entity that is external or undeclared stays an entity reference.
   bool load(const std::string& path);
+  // As load, from a file the caller has opened: read whole from its first
+  // byte, and named in the messages by the path it was opened by.
+  bool load(const platform::InputFile& file);
   // As load, from text that is already text: a declared encoding is ignored.
   bool loadXML(std::string_view text);
   const ParseError& parseError() const { return parse_error_; }

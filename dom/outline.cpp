@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "dom/detail/outline_split.h"
+#include "platform/input_file.h"
 
 namespace dom {
 
@@ -24,12 +25,16 @@ constexpr std::size_t piece_bytes = std::size_t{256} << 10;
 }  // namespace
 
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use) {
+  return read_outline(platform::InputFile::open(path), use);
+}
+
+bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use) {
   SplitLimits limits;
   limits.threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
   limits.most_pieces = std::numeric_limits<std::size_t>::max();
   limits.least_piece_bytes = piece_bytes;
   limits.least_file_bytes = least_file_bytes;
-  return read_outline_split(path, use, limits).whole;
+  return read_outline_split(file, use, limits).whole;
 }
 
 }  // namespace dom

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class InputFile;
+}
+
 namespace dom {
 
 // A child node of an element under the root, as the layer's tree holds it.
@@ -38,5 +42,8 @@ struct OutlineElement {
 // Document::load, which gives the exact outcome and error. What `use`
 // throws ends the reading and reaches the caller.
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use);
+// As read_outline, from a file the caller has opened: every read of it,
+// however the file is cut, goes to that one open file.
+bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use);
 
 }  // namespace dom

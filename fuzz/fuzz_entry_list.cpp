@@ -2,7 +2,9 @@
 // fixed skeletons, once over the list's tree and once as folianth-gen reads
 // it, straight into records. Errors the run reports are expected; a crash, a
 // sanitizer report, a hang, a run that claims pages it did not write, or two
-// runs that differ in a byte or a message are findings.
+// runs that differ in a byte or a message are findings, and so is a page
+// other than the one the procedure builds, one skeleton operation after the
+// other on a fresh load of the skeleton.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/support/manual_input.h"
+#include "tests/support/procedure_pages.h"
 
 namespace {
 
@@ -105,5 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t number = 1; number <= report.entries; ++number) {
     if (!workspace.out.exists(generator::entry_file_name(number))) fuzzing::broken("an entry page is missing");
   }
+  const testing_support::ProcedurePages procedure(workspace.in.file("doc1.xml"));
+  if (!procedure.loaded()) fuzzing::broken("a list the run read that the procedure cannot load");
+  for (const auto& [name, bytes] : procedure.pages(workspace.in.file("cont-skel2.xml")))
+    if (workspace.out.read(name) != bytes) fuzzing::broken("a page other than the procedure's");
   return 0;
 }

@@ -1,13 +1,12 @@
 // The bytes are the content skeleton (cont-skel2.xml): a run builds every
-// page from it, each of which must be the page built on a copy of the
-// skeleton's tree by the skeleton's own operations; then each operation is
-// applied to the skeleton directly.
+// page from it, each of which must be the page the procedure builds, one
+// skeleton operation after the other on a fresh load of the skeleton; then
+// each operation is applied to the skeleton directly.
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "fuzz/fuzz_workspace.h"
 #include "generator/module1.h"
@@ -15,6 +14,7 @@
 #include "platform/message_service.h"
 #include "skeleton/xml_skelton.h"
 #include "tests/support/manual_input.h"
+#include "tests/support/procedure_pages.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ struct Workspace {
              "<file>a.c</file><seealso>close</seealso><seealso>missing</seealso></e>"
              "<e><title>close</title><seealso>open</seealso></e>"
              "<e><name>third</name></e>"
+             "<e><file>f</file><title>late</title><seealso>late</seealso><file>g</file></e>"
+             "<e><seealso>open</seealso><description>d</description><title>t</title><arguments>a</arguments></e>"
              "</list>");
   }
   testing_support::TempDir in;
@@ -73,29 +75,6 @@ void drive_skeleton(const Workspace& workspace) {
   }
 }
 
-// The page of an entry of the workspace's list as the skeleton's own
-// operations build it: the title, the three "pre" texts, the links.
-struct EntryFilling {
-  const char* title;
-  const char* arguments;
-  const char* description;
-  const char* file;
-  std::vector<std::string> links;
-};
-
-void compare_with_tree(const Workspace& workspace, const char* page_name, const EntryFilling& filling) {
-  platform::RecordedMessages messages;
-  skeleton::xml_skelton page(messages);
-  if (!page.load(workspace.in.file("cont-skel2.xml"))) fuzzing::broken("a skeleton that loaded for the run");
-  if (filling.title) page.replace_emptag_to_text("mokuji", filling.title);
-  if (filling.arguments) page.replace_element("rarguments", "pre", filling.arguments);
-  if (filling.description) page.replace_element("rdescription", "pre", filling.description);
-  if (filling.file) page.replace_element("rfile", "pre", filling.file);
-  page.add_links(filling.links);
-  page.save(workspace.out.file("on-tree.html"));
-  if (workspace.out.read("on-tree.html") != workspace.out.read(page_name)) fuzzing::broken(page_name);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,10 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
   }
   if (written) {
-    compare_with_tree(workspace, "a001.html",
-                      {"open", "name", "Opens & reads.", "a.c", {"close", "a002.html", "missing", ""}});
-    compare_with_tree(workspace, "a002.html", {"close", nullptr, nullptr, nullptr, {"open", "a001.html"}});
-    compare_with_tree(workspace, "a003.html", {nullptr, nullptr, nullptr, nullptr, {}});
+    static const testing_support::ProcedurePages procedure(workspace.in.file("doc1.xml"));
+    for (const auto& [name, bytes] : procedure.pages(workspace.in.file("cont-skel2.xml")))
+      if (workspace.out.read(name) != bytes) fuzzing::broken(name.c_str());
   }
   drive_skeleton(workspace);
   return 0;

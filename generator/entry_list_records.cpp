@@ -4,10 +4,10 @@
 
 namespace generator {
 
-std::optional<std::vector<EntryRecord>> read_entry_records(const std::string& path) {
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list) {
   std::vector<EntryRecord> entries;
   bool all_have_children = true;
-  const bool read = dom::read_outline(path, [&](const dom::OutlineElement& element) {
+  const bool read = dom::read_outline(list, [&](const dom::OutlineElement& element) {
     // Room made once for what is kept: a record lives to the end of the run.
     std::size_t kept = 0;
     std::size_t bytes = 0;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "generator/entry_record.h"
+#include "platform/input_file.h"
 
 namespace generator {
 
-// The records of the entries of the list at `path`, in order; none when the
+// The records of the entries of the list in `list`, in order; none when the
 // list cannot be read so, or fails a check that the run makes on its
 // entries: the run then loads its tree, which gives the exact outcome and
 // message.
-std::optional<std::vector<EntryRecord>> read_entry_records(const std::string& path);
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list);
 
 }  // namespace generator

@@ -84,11 +84,15 @@ constexpr std::string_view charset_meta = "<meta http-equiv=\"Content-Type\" con
 }  // namespace
 
 Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error) {
+  // The parser's own words name its function and a place inside the text.
+  if (error.text_too_long_in > 0)
+    return error_at(path, error.text_too_long_in, "can't open " + path,
+                    "この項目のテキストが長すぎます: 1 つのテキストは 10,000,000 バイトまでです");
   return load_failure_at(path, error, "can't open " + path);
 }
 
-Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node) {
-  return error_at(path, node.sourceLine(),
+Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node, int line) {
+  return error_at(path, line,
                   std::to_string(position) + " 番目の項目が要素ではなく" + node_kind(node) + "です");
 }
 
@@ -151,11 +155,13 @@ Diagnostic placeholder_as_root(const std::string& path, int line, std::string_vi
                       "> がルート要素です: 項目の内容に置き換えるとページにルート要素が残らないので、このスケルトンは使えません");
 }
 
-Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines) {
+Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines,
+                                std::string_view first_page) {
   return warning_at(path, lines.size() > 1 ? lines[1] : 0,
                     "プレースホルダー <" + std::string(placeholder) + "> が " + std::to_string(lines.size()) +
                         " 個あります (" + lines_text(lines) +
-                        "): ちょうど 1 個でないと、どのページでも項目の内容に置き換えられません");
+                        "): 置き換えるときにちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります"
+                        " (最初は " + std::string(first_page) + ")");
 }
 
 Diagnostic charset_missing(const std::string& path, bool has_head, int line) {

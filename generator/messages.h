@@ -24,10 +24,13 @@ enum class Wording { window, command_line };
 // --- The entry list ("doc1.xml") ---
 
 // "can't open " + path, with the parser's place and reason or the system's
-// reason.
+// reason; for a text past the parser's limit, the entry that holds it and
+// the limit.
 platform::Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error);
-// The child of the root at `position` (from 1) is a comment, text, ...
-platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node);
+// The child of the root at `position` (from 1), which stands at `line`, is
+// a comment, text, ...
+platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node,
+                                          int line);
 // The entry at `position` has no child, so no title.
 platform::Diagnostic entry_without_title(const std::string& path, std::size_t position, const dom::Node& entry);
 // Warning: the entry at `line` bears the title of the one at `first_line`.
@@ -63,10 +66,11 @@ platform::Diagnostic placeholder_in_raw_text(const std::string& path, int line, 
 // The placeholder `placeholder`, which a text or the links take the place
 // of, is the skeleton's root element: a page cannot be text alone.
 platform::Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder);
-// Warning: the placeholder `placeholder` occurs on each of `lines`, so it
-// counts as absent.
+// Warning: the placeholder `placeholder` occurs on each of `lines`, and
+// pages, the first of them `first_page`, keep it unfilled because two or
+// more of them were left when the page came to fill it.
 platform::Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder,
-                                          const std::vector<int>& lines);
+                                          const std::vector<int>& lines, std::string_view first_page);
 // Warning: no charset declaration, in the head at `line` or, without a
 // head, in the skeleton whose root element is at `line`.
 platform::Diagnostic charset_missing(const std::string& path, bool has_head, int line);

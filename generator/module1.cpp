@@ -14,6 +14,7 @@
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
+#include "platform/code_page_names.h"
 #include "platform/directory_path.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
@@ -28,11 +29,11 @@ constexpr const char* content_skeleton_file = "cont-skel2.xml";
 
 // The warning about how a skeleton declares its code page: the pages are
 // written in code page 932, whatever the skeleton says. A browser goes by
-// the first declaration.
+// the first declaration, and knows the code page only by its labels.
 void check_charset(const std::string& path, const SkeletonScan& scan, std::vector<platform::Diagnostic>& warnings) {
   if (scan.charsets.empty()) {
     warnings.push_back(charset_missing(path, scan.has_head, scan.has_head ? scan.head_line : scan.root_line));
-  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !names_code_page_932(first.name)) {
+  } else if (const SkeletonScan::Charset& first = scan.charsets.front(); !platform::is_code_page_932_label(first.name)) {
     warnings.push_back(charset_not_code_page_932(path, first.line, first.name));
   }
 }
@@ -57,20 +58,53 @@ Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
 ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
+  last_run_wrote_manual = false;
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
   in_dir = platform::directory_path(input_dir);
   out_dir = platform::directory_path(output_dir);
-  // Held until the run has written everything, so that a second run into
-  // the same directory waits instead of mixing its pages with these.
-  const platform::OutputDirectoryLock lock(out_dir, on_waiting_for_output_directory);
-  // Taken before the inputs are parsed: should one change meanwhile, the
-  // record names the older bytes and the next run is made in full.
-  const std::optional<RunInputs> inputs = current_inputs();
+  // Held until the run has written and removed everything, so that a
+  // second run into the same directory waits instead of mixing its pages
+  // with these.
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
+  ManualReport report = make_manual();
+  if (prune_stale_pages && report.written) prune(report);
+  return report;
+}
+
+std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory() const {
+  try {
+    return std::optional<platform::OutputDirectoryLock>(std::in_place, out_dir, on_waiting_for_output_directory);
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
+}
+
+void Module1::prune(ManualReport& report) const {
+  // Removed, the pages are no longer left for a warning, the last one.
+  if (!report.stale_pages.empty()) report.warnings.pop_back();
+  for (const std::string& name : report.stale_pages) {
+    try {
+      if (platform::remove_output_file(out_dir + name)) ++report.pruned;
+    } catch (const platform::FileError& failure) {
+      report.prune_failures.push_back(cannot_remove_page(failure.path(), failure.reason()));
+    }
+  }
+}
+
+ManualReport Module1::make_manual() {
+  // Every input is opened once, and everything the run reads of it, its
+  // digest included, is read from that open file.
+  RunInput input;
+  input.files = RunFiles::open(in_dir);
+  const std::optional<RunInputs> inputs = current_inputs(input.files);
+  if (on_inputs_digested) on_inputs_digested();
   if (skip_unchanged_manual && inputs) {
     if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
+      refuse_changed_inputs(input.files);
       list_doc = nullptr;
+      last_run_wrote_manual = true;
       return *recorded;
     }
   }
@@ -78,23 +112,27 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
-  RunInput input;
   ManualReport report;
   std::optional<std::vector<EntryRecord>> entries;
-  if (!keep_entry_list) entries = read_entry_records(in_dir + entry_list_file);
+  if (!keep_entry_list) entries = read_entry_records(input.files.list);
   if (entries) {
     list_doc = nullptr;
-    check_skeletons(input);
+    check_index_skeleton(input);
+    // A list without entries makes no page, so needs no content skeleton.
+    if (!entries->empty()) check_content_skeleton(input);
+    refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(*entries, input);
   } else {
-    load_entry_list();
+    load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
+    refuse_changed_inputs(input.files);
     remove_stale_temporaries();
     report = write_manual(root, input);
   }
   if (inputs) record_run(*inputs, report);
+  last_run_wrote_manual = report.written;
   return report;
 }
 
@@ -106,11 +144,18 @@ void Module1::remove_stale_temporaries() const {
   });
 }
 
-void Module1::load_entry_list() {
+void Module1::load_entry_list(const platform::InputFile& list) {
   list_doc = dom::Document::create();
   list_doc->async = false;
-  const std::string path = in_dir + entry_list_file;
-  if (!list_doc->load(path)) throw RunError(entry_list_not_loaded(path, list_doc->parseError()));
+  if (!list_doc->load(list)) throw RunError(entry_list_not_loaded(list.path(), list_doc->parseError()));
+}
+
+void Module1::refuse_changed_inputs(const RunFiles& files) const {
+  try {
+    files.check_unchanged();
+  } catch (const platform::FileError& failure) {
+    throw RunError(file_failure(wording_, failure));
+  }
 }
 
 std::string Module1::entry_list_path(const dom::NodePtr& root) const {
@@ -119,23 +164,20 @@ std::string Module1::entry_list_path(const dom::NodePtr& root) const {
 }
 
 void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
-  const std::string list_path = entry_list_path(root);
-  // A comment among the entries, or an entry without a title, would stop the
-  // numbering half way.
-  check_entries(root, list_path);
-  check_skeletons(input);
-}
-
-void Module1::check_skeletons(RunInput& input) {
+  // In the order the run comes to them: the index skeleton, the entries as
+  // they are numbered (a comment among them, or an entry without a title,
+  // would stop the numbering half way), the content skeleton at the first
+  // page.
   check_index_skeleton(input);
-  check_content_skeleton(input);
+  check_entries(root, entry_list_path(root));
+  if (root->hasChildNodes()) check_content_skeleton(input);
 }
 
 void Module1::check_index_skeleton(RunInput& input) {
   const std::string path = in_dir + index_skeleton_file;
   dom::DocumentPtr skeleton = dom::Document::create();
   skeleton->async = false;
-  if (!skeleton->load(path)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
+  if (!skeleton->load(input.files.index_skeleton)) throw RunError(index_skeleton_not_loaded(wording_, path, skeleton->parseError()));
   trace_->write(skeleton->documentElement()->xml());
 
   const std::string_view links_element[] = {index_links_element};
@@ -151,7 +193,7 @@ void Module1::check_index_skeleton(RunInput& input) {
 
 void Module1::check_content_skeleton(RunInput& input) {
   const std::string path = in_dir + content_skeleton_file;
-  if (!input.content.load(path))
+  if (!input.content.load(input.files.content_skeleton))
     throw RunError(content_skeleton_not_loaded(wording_, path, input.content.getDoc()->parseError()));
 
   std::vector<std::string_view> names;
@@ -165,24 +207,31 @@ void Module1::check_content_skeleton(RunInput& input) {
     if (placeholder.filling != Filling::pre_element && root->nodeName() == placeholder.name)
       throw RunError(placeholder_as_root(path, root->sourceLine(), placeholder.name));
   }
-  std::vector<platform::Diagnostic> warnings;
-  // One left out on purpose is no fault; two of a name fill nothing.
+  // One left out on purpose is no fault; two of a name fill nothing unless
+  // a page's earlier fills take all but one away.
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (scan.placeholder_lines[i].size() > 1)
-      warnings.push_back(placeholder_repeated(path, names[i], scan.placeholder_lines[i]));
+      input.repeated_placeholders.push_back({i, scan.placeholder_lines[i]});
   }
-  check_charset(path, scan, warnings);
-  for (auto& warning : in_line_order(std::move(warnings))) input.skeleton_warnings.push_back(std::move(warning));
+  check_charset(path, scan, input.content_skeleton_warnings);
 }
 
 ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
-  const std::string list_path = entry_list_path(root);
-  check_entries(root, list_path);
+  // Written into as a run writes, one at a time.
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   try {
-    check_skeletons(input);
+    check_index_skeleton(input);
+  } catch (const RunError& failure) {
+    messages_->show(platform::box_text(failure.diagnostic()));
+    return report;
+  }
+  check_entries(root, entry_list_path(root));
+  try {
+    if (root->hasChildNodes()) check_content_skeleton(input);
   } catch (const RunError& failure) {
     messages_->show(platform::box_text(failure.diagnostic()));
     return report;
@@ -245,11 +294,24 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
     for (const UnmatchedReference& reference : pass.unmatched())
       entry_warnings.push_back(unmatched_reference(list_path, reference.line, reference.text, reference.page));
     report.stale_pages = pass.stale_pages();
+
+    // Before the skeleton's other warnings, which come after them on a line
+    // they share.
+    std::vector<platform::Diagnostic> content_warnings;
+    for (const RunInput::RepeatedPlaceholder& repeated : input.repeated_placeholders) {
+      if (const std::optional<std::string>& page = pass.first_page_left_repeated(repeated.placeholder))
+        content_warnings.push_back(placeholder_repeated(
+            in_dir + content_skeleton_file, content_placeholders[repeated.placeholder].name, repeated.lines, *page));
+    }
+    for (auto& warning : input.content_skeleton_warnings) content_warnings.push_back(std::move(warning));
+    input.content_skeleton_warnings = std::move(content_warnings);
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
 
   report.warnings = std::move(input.skeleton_warnings);
+  for (auto& warning : in_line_order(std::move(input.content_skeleton_warnings)))
+    report.warnings.push_back(std::move(warning));
   for (auto& warning : in_line_order(std::move(entry_warnings))) report.warnings.push_back(std::move(warning));
   if (!report.stale_pages.empty())
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));
@@ -278,6 +340,7 @@ void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
 
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   try {
     check_index_skeleton(input);
   } catch (const RunError& failure) {
@@ -306,6 +369,7 @@ dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createE
 
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   RunInput input;
+  input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
   PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr));

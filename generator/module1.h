@@ -21,7 +21,9 @@
 #include "generator/run_record.h"
 #include "platform/debug_trace.h"
 #include "platform/diagnostic.h"
+#include "platform/file_system_times.h"
 #include "platform/message_service.h"
+#include "platform/output_directory_lock.h"
 
 namespace generator {
 
@@ -36,6 +38,10 @@ struct ManualReport {
   // The pages an earlier, larger run left in the output directory, numbered
   // beyond this run's entries, in the order of their numbers.
   std::vector<std::string> stale_pages;
+  // With Module1::prune_stale_pages: how many of stale_pages were removed,
+  // and what could not be (one error per page, cannot_remove_page).
+  std::size_t pruned = 0;
+  std::vector<platform::Diagnostic> prune_failures;
 };
 
 class Module1 {
@@ -48,6 +54,9 @@ class Module1 {
   std::string out_dir;
   // The entry list of the last run; no document until the first run.
   dom::DocumentPtr list_doc;
+  // Whether the last run wrote the manual; false until the first run and
+  // after one that stopped on its input or on a file.
+  bool last_run_wrote_manual = false;
   // When set, called while generate_manual writes the entry pages, on the
   // thread that called it: with the number of pages written so far and the
   // number of entries. The pages are written on several threads, so counts
@@ -67,6 +76,18 @@ class Module1 {
   // fraction of the time and memory for a long list. folianth-gen clears
   // it; the window keeps the tree for its test bench.
   bool keep_entry_list = true;
+  // When set, a run that wrote the manual (or found it standing) removes
+  // the pages an earlier, larger run left (ManualReport::stale_pages) before
+  // it lets the output directory's lock go, and gives no warning of them.
+  bool prune_stale_pages = false;
+  // Tells whether the file system of the output directory shows every
+  // change of a page in its time stamps (platform::keeps_change_time);
+  // where it does not, no record of the run is kept.
+  std::function<bool(const std::string& out_dir)> output_keeps_change_time = platform::keeps_change_time;
+  // When set, called by run once the inputs are open and their digest is
+  // taken, before any of them is parsed: a way into the time between the
+  // two for a test.
+  std::function<void()> on_inputs_digested;
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it
@@ -111,11 +132,20 @@ class Module1 {
   // in_dir + "doc1.xml" for list_doc's, none for another document's.
   std::string entry_list_path(const dom::NodePtr& root) const;
 
+  // The lock of out_dir, or none when there is no such directory; RunError
+  // naming it when it is there but cannot be locked.
+  std::optional<platform::OutputDirectoryLock> lock_output_directory() const;
+  // What run does under the lock, but the removal of stale pages (prune).
+  ManualReport make_manual();
+  void prune(ManualReport& report) const;
+
   // The checks before anything is written. Each throws RunError for what
   // stops the run and adds what does not to `input`'s warnings.
-  void load_entry_list();
+  void load_entry_list(const platform::InputFile& list);
+  // RunError naming the input that changed since the run opened it: what
+  // the run read of it may be of two versions.
+  void refuse_changed_inputs(const RunFiles& files) const;
   void check_input(const dom::NodePtr& root, RunInput& input);
-  void check_skeletons(RunInput& input);
   void check_index_skeleton(RunInput& input);
   void check_content_skeleton(RunInput& input);
 
@@ -134,9 +164,12 @@ class Module1 {
   // The record of the last run in out_dir (run_record.h): what a run from
   // `inputs` is made from, the recorded report when the manual written from
   // them still stands whole, and the record of a run that wrote one.
-  std::optional<RunInputs> current_inputs() const;
+  std::optional<RunInputs> current_inputs(const RunFiles& files) const;
   std::optional<ManualReport> recorded_report(const RunInputs& inputs) const;
   void record_run(const RunInputs& inputs, const ManualReport& report) const;
+  // Gives the warnings' paths relative to in_dir or out_dir as the record
+  // holds them; false when one names a directory otherwise.
+  bool publishable(std::vector<platform::Diagnostic>& warnings) const;
 
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;

@@ -3,21 +3,32 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/entry_file_name.h"
 #include "generator/module1.h"
 #include "generator/stale_pages.h"
+#include "dom/library_version.h"
 #include "platform/directory_files.h"
 #include "platform/file_error.h"
+#include "platform/output_file.h"
+#include "platform/unicode_library.h"
 
 namespace generator {
 namespace {
 
-// The program as built: its version and the file it runs from, so that a
-// rebuilt or upgraded program makes every page anew.
+// Where a recorded warning's path begins: the record names no directory,
+// and a skip gives the warnings with the directories of its own run.
+constexpr std::string_view in_dir_mark = "in:";
+constexpr std::string_view out_dir_mark = "out:";
+
+// The program as built: its version, the file it runs from and the
+// libraries that read the inputs and convert the pages, so that a rebuilt
+// or upgraded program, or an upgraded library, makes every page anew.
 std::string program_identity() {
   std::string identity = FOLIANTH_VERSION;
+  identity += ' ' + dom::parser_library_version() + ' ' + platform::unicode_library_version();
   if (const std::optional<platform::FileStatus> program = platform::program_file_status()) {
     identity += ' ' + std::to_string(program->size) + ' ' + std::to_string(program->modified_ns / 1'000'000'000) +
                 '.' + std::to_string(program->modified_ns % 1'000'000'000);
@@ -27,23 +38,36 @@ std::string program_identity() {
 
 }  // namespace
 
-std::optional<RunInputs> Module1::current_inputs() const {
-  std::optional<std::vector<InputDigest>> files = digest_inputs(in_dir);
+std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
+  std::optional<std::vector<InputDigest>> files = digest_inputs(inputs);
   if (!files) return std::nullopt;
-  // The directories are named in the messages, the wording is theirs: both
-  // shape what a run reports, if not the pages.
-  const std::string options = "in " + in_dir + "\nout " + out_dir + "\nwording " +
-                              (wording_ == Wording::window ? "window" : "command line");
+  // The wording shapes what a run reports, if not the pages. The
+  // directories are not recorded: the warnings are given with those of the
+  // run at hand.
+  const std::string options = std::string("wording ") + (wording_ == Wording::window ? "window" : "command line");
   return RunInputs{std::move(*files), program_identity(), options};
 }
 
 std::optional<ManualReport> Module1::recorded_report(const RunInputs& inputs) const {
-  std::optional<RunRecord> record = load_run_record(out_dir);
+  if (!output_keeps_change_time(out_dir)) return std::nullopt;
+  std::uint64_t input_bytes = 0;
+  for (const InputDigest& input : inputs.files) input_bytes += input.size;
+  std::optional<RunRecord> record = load_run_record(out_dir, most_record_bytes(input_bytes));
   if (!record || !run_is_current(*record, inputs, out_dir)) return std::nullopt;
   ManualReport report;
   report.written = true;
   report.entries = record->entries;
   report.warnings = std::move(record->warnings);
+  for (platform::Diagnostic& warning : report.warnings) {
+    const std::string_view path = warning.path;
+    if (path.starts_with(in_dir_mark)) {
+      warning.path = in_dir + std::string(path.substr(in_dir_mark.size()));
+    } else if (path.starts_with(out_dir_mark)) {
+      warning.path = out_dir + std::string(path.substr(out_dir_mark.size()));
+    } else if (!path.empty()) {
+      return std::nullopt;
+    }
+  }
   // Pages another run left may have come or gone since: the directory says.
   report.stale_pages = stale_pages_in(out_dir, report.entries);
   if (!report.stale_pages.empty())
@@ -51,8 +75,42 @@ std::optional<ManualReport> Module1::recorded_report(const RunInputs& inputs) co
   return report;
 }
 
+bool Module1::publishable(std::vector<platform::Diagnostic>& warnings) const {
+  auto names_a_directory = [this](const std::string& text) {
+    return (!in_dir.empty() && text.find(in_dir) != std::string::npos) ||
+           (!out_dir.empty() && text.find(out_dir) != std::string::npos);
+  };
+  for (platform::Diagnostic& warning : warnings) {
+    if (names_a_directory(warning.text) || names_a_directory(warning.cause)) return false;
+    if (warning.path.empty()) continue;
+    if (warning.path.starts_with(in_dir)) {
+      warning.path = std::string(in_dir_mark) + warning.path.substr(in_dir.size());
+    } else if (warning.path.starts_with(out_dir)) {
+      warning.path = std::string(out_dir_mark) + warning.path.substr(out_dir.size());
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 void Module1::record_run(const RunInputs& inputs, const ManualReport& report) const {
   if (!report.written) return;
+  const std::string record_path = out_dir + std::string(run_record_name);
+  // Where the file system cannot show that a page was edited and its time
+  // put back, no record can tell that the manual still stands: the next
+  // run is made in full, and a record left from before is no longer taken.
+  auto without_record = [&] {
+    try {
+      platform::remove_output_file(record_path);
+    } catch (const platform::FileError&) {
+      // Left: it names other stamps than those of the pages written now.
+    }
+  };
+  if (!output_keeps_change_time(out_dir)) {
+    without_record();
+    return;
+  }
   std::vector<std::string> names{"index.html"};
   names.reserve(report.entries + 1);
   for (std::size_t number = 1; number <= report.entries; ++number) names.push_back(entry_file_name(number));
@@ -63,6 +121,12 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report) co
   // The warning about pages an earlier run left comes last; the directory
   // tells it anew each time.
   if (!report.stale_pages.empty() && !record.warnings.empty()) record.warnings.pop_back();
+  // An output directory is published as it stands: the record holds no
+  // path of the author's machine.
+  if (!publishable(record.warnings)) {
+    without_record();
+    return;
+  }
   try {
     save_run_record(out_dir, record);
   } catch (const platform::FileError&) {

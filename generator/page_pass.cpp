@@ -40,6 +40,10 @@ class SkeletonPage {
     return page_.replace_emptag_to_text(filled.name, text);
   }
   bool add_links(const std::vector<std::string>& links) { return page_.add_links(links); }
+  // Whether the page holds two or more elements named as `placeholder`.
+  bool repeated(std::size_t placeholder) const {
+    return page_.getDoc()->getElementsByTagName(content_placeholders[placeholder].name).length() > 1;
+  }
   void save(const std::string& path, platform::PriorFile target) const { page_.save(path, target); }
 
  private:
@@ -57,12 +61,16 @@ PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelt
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
   build_page(record_of(entry), path, platform::PriorFile::unknown, findings);
-  keep(findings);
+  keep(findings, file_name_of(path));
 }
 
-void PagePass::keep(Findings& findings) {
+void PagePass::keep(Findings& findings, const std::string& page) {
   for (auto& reference : findings.unmatched) unmatched_.push_back(std::move(reference));
   if (findings.control_character) control_characters_.push_back(std::move(*findings.control_character));
+  for (std::size_t placeholder = 0; placeholder < placeholder_count; ++placeholder) {
+    if ((findings.repeated_unfilled & (1u << placeholder)) && !first_page_left_repeated_[placeholder])
+      first_page_left_repeated_[placeholder] = page;
+  }
 }
 
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
@@ -86,14 +94,14 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;
         build_page(entries[i], out_dir + filenames[i], target, found);
-        if (!found.unmatched.empty() || found.control_character)
+        if (!found.unmatched.empty() || found.control_character || found.repeated_unfilled)
           findings[i] = std::make_unique<Findings>(std::move(found));
       },
       [&](std::size_t written) {
         if (pages_written) pages_written(written, count);
       });
-  for (auto& page : findings)
-    if (page) keep(*page);
+  for (std::size_t i = 0; i < count; ++i)
+    if (findings[i]) keep(*findings[i], filenames[i]);
 }
 
 void PagePass::build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,
@@ -112,23 +120,42 @@ void PagePass::build_page(const EntryRecord& entry, const std::string& path, pla
 template <class Page>
 void PagePass::fill_page(Page& page, const EntryRecord& entry, const std::string& path, Findings& findings) const {
   std::vector<std::string> links;
-  // A text the page or the index shows: the first child (the title on the
-  // index page, whatever its name) and the children a placeholder takes.
-  const auto shown = [&](const EntryRecord::Child& child, std::string_view text) {
-    if (findings.control_character) return;
-    if (const char32_t found = first_control_character(text))
-      findings.control_character = ControlCharacter{entry.line(), std::string(entry.name_of(child)), found};
+  // The first C1 control character of a text the page or the index shows:
+  // the first child (the title on the index page, whatever its name), the
+  // children whose placeholder they fill, and the see-also texts once their
+  // links have found their placeholder. Kept with the child's position, so
+  // that the first in the entry wins.
+  struct Found {
+    std::size_t position;
+    ControlCharacter character;
   };
+  std::optional<Found> shown, in_links;
+  const auto look = [&](std::optional<Found>& first, std::size_t position, const EntryRecord::Child& child,
+                        std::string_view text) {
+    if (first) return;
+    if (const char32_t found = first_control_character(text))
+      first = Found{position, ControlCharacter{entry.line(), std::string(entry.name_of(child)), found}};
+  };
+  const auto note_repeated = [&](std::size_t placeholder) {
+    if (page.repeated(placeholder)) findings.repeated_unfilled |= 1u << placeholder;
+  };
+  std::size_t position = 0;
   for (const EntryRecord::Child& child : entry.children()) {
     const std::string_view text = entry.text_of(child);
+    ++position;
     if (child.placeholder == EntryRecord::no_placeholder) {
-      shown(child, text);  // only the first child is kept without one
+      look(shown, position, child, text);  // only the first child is kept without one
       continue;
     }
     switch (content_placeholders[child.placeholder].filling) {
       case Filling::text:
       case Filling::pre_element:
-        if (page.fill(child.placeholder, text) || entry.is_first(child)) shown(child, text);
+        if (page.fill(child.placeholder, text)) {
+          look(shown, position, child, text);
+        } else {
+          if (entry.is_first(child)) look(shown, position, child, text);
+          note_repeated(child.placeholder);
+        }
         break;
       case Filling::links: {
         // Each reference is looked up on its own: one that matches nothing
@@ -136,7 +163,8 @@ void PagePass::fill_page(Page& page, const EntryRecord& entry, const std::string
         std::string filename;
         if (!lookup_filename(text, filename))
           findings.unmatched.push_back({child.line, std::string(text), file_name_of(path)});
-        shown(child, text);
+        if (entry.is_first(child)) look(shown, position, child, text);
+        look(in_links, position, child, text);
         links.emplace_back(text);
         links.push_back(std::move(filename));
         break;
@@ -145,10 +173,16 @@ void PagePass::fill_page(Page& page, const EntryRecord& entry, const std::string
   }
   // The links go in once every child is read. add_links finds the "link"
   // placeholder by that name itself and removes it, also with no links.
-  for (const ContentPlaceholder& placeholder : content_placeholders) {
-    if (placeholder.filling == Filling::links && (!links.empty() || placeholder.without_child == WithoutChild::removed))
-      page.add_links(links);
+  for (std::size_t placeholder = 0; placeholder < placeholder_count; ++placeholder) {
+    if (content_placeholders[placeholder].filling != Filling::links) continue;
+    if (links.empty() && content_placeholders[placeholder].without_child != WithoutChild::removed) continue;
+    if (page.add_links(links)) {
+      if (in_links && (!shown || in_links->position < shown->position)) shown = in_links;
+    } else {
+      note_repeated(placeholder);
+    }
   }
+  if (shown) findings.control_character = std::move(shown->character);
 }
 
 bool PagePass::lookup_filename(std::string_view title, std::string& filename) const {

@@ -5,6 +5,7 @@
 // titles of the entry list. A pass owns what its pages share: the title
 // index, the skeleton's template, and the references that matched no title.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -72,6 +73,13 @@ class PagePass {
   // The entries of the list whose title an earlier one bears, in entry
   // order.
   const std::vector<RepeatedTitle>& repeated_titles() const { return titles_.repeated_titles(); }
+  // The first page, in page order, whose placeholder `placeholder` (an
+  // index into content_placeholders) stayed unfilled because two or more
+  // elements bore its name when the page came to fill it; none when no
+  // page was left so.
+  const std::optional<std::string>& first_page_left_repeated(std::size_t placeholder) const {
+    return first_page_left_repeated_[placeholder];
+  }
   // The pages an earlier, larger run left in the directory write_pages
   // wrote to, in the order of their numbers.
   const std::vector<std::string>& stale_pages() const { return stale_pages_; }
@@ -80,6 +88,9 @@ class PagePass {
   struct Findings {
     std::vector<UnmatchedReference> unmatched;
     std::optional<ControlCharacter> control_character;
+    // Bit p: the placeholder content_placeholders[p] found two or more
+    // elements of its name when the page came to fill it.
+    unsigned repeated_unfilled = 0;
   };
   // Builds one page and writes it: from the template when the skeleton
   // has one, else on a copy of the skeleton's tree. Reads nothing but the
@@ -91,7 +102,7 @@ class PagePass {
   // add_links(links).
   template <class Page>
   void fill_page(Page& page, const EntryRecord& entry, const std::string& path, Findings& findings) const;
-  void keep(Findings& findings);
+  void keep(Findings& findings, const std::string& page);
 
   platform::MessageService* messages_;
   const skeleton::xml_skelton* skeleton_;
@@ -100,6 +111,7 @@ class PagePass {
   std::vector<UnmatchedReference> unmatched_;
   std::vector<ControlCharacter> control_characters_;
   std::vector<std::string> stale_pages_;
+  std::array<std::optional<std::string>, placeholder_count> first_page_left_repeated_;
 };
 
 }  // namespace generator

@@ -11,9 +11,20 @@ namespace {
 // is written; a skeleton that holds one itself gets no template.
 constexpr std::string_view hole_target = "folianth-hole";
 
-bool is_ancestor(const dom::NodePtr& node, const dom::NodePtr& of) {
-  for (dom::NodePtr up = of->parentNode(); up; up = up->parentNode())
-    if (up == node) return true;
+bool is_placeholder_name(std::string_view name) {
+  for (const ContentPlaceholder& placeholder : content_placeholders)
+    if (placeholder.name == name) return true;
+  return false;
+}
+
+// Whether an element of a placeholder's name stands inside another.
+bool placeholders_nest(const dom::Document& doc) {
+  for (const ContentPlaceholder& placeholder : content_placeholders) {
+    for (const dom::NodePtr& element : doc.getElementsByTagName(placeholder.name)) {
+      for (dom::NodePtr up = element->parentNode(); up; up = up->parentNode())
+        if (up->nodeType() == dom::NODE_ELEMENT && is_placeholder_name(up->nodeName())) return true;
+    }
+  }
   return false;
 }
 
@@ -36,17 +47,16 @@ std::optional<PageTemplate> PageTemplate::of(const dom::Document& skeleton) {
   const dom::NodePtr root = copy->documentElement();
   if (!root) return std::nullopt;
 
+  if (placeholders_nest(*copy)) return std::nullopt;
+
   PageTemplate pattern;
   std::array<dom::NodePtr, placeholder_count> found;
   for (std::size_t p = 0; p < placeholder_count; ++p) {
+    pattern.repeated_[p] = copy->getElementsByTagName(content_placeholders[p].name).length() > 1;
     found[p] = dom::single_element_named(*copy, content_placeholders[p].name);
     if (!found[p]) continue;
     const dom::NodePtr parent = found[p]->parentNode();
     if (found[p] == root || !parent || dom::is_void_element(parent->nodeName())) return std::nullopt;
-  }
-  for (std::size_t p = 0; p < placeholder_count; ++p) {
-    for (std::size_t q = 0; q < placeholder_count; ++q)
-      if (p != q && found[p] && found[q] && is_ancestor(found[p], found[q])) return std::nullopt;
   }
 
   std::string marker_prefix = "<?" + std::string(hole_target) + " ";

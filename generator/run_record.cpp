@@ -1,7 +1,7 @@
 // The run record: its digest, the stamps of the written files, and the
 // record's file, a few lines of text:
 //
-//   folianth-run 1
+//   folianth-run 3
 //   program <version>
 //   options <options>
 //   input <size> <digest> <name>              one per input
@@ -12,8 +12,8 @@
 //
 // Fields are separated by one blank; in the texts every byte up to the blank,
 // DEL and "%" are written as "%" and two hexadecimal digits, so that any
-// text fits on its line. Digests are 16 hexadecimal digits, times
-// nanoseconds since the epoch.
+// text fits on its line. Digests are SHA-256, 64 hexadecimal digits; times
+// are nanoseconds since the epoch.
 
 #include "generator/run_record.h"
 
@@ -34,39 +34,6 @@
 
 namespace generator {
 namespace {
-
-// ---- digest ----
-
-constexpr std::uint64_t prime1 = 0x9E3779B185EBCA87ULL;
-constexpr std::uint64_t prime2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr std::uint64_t prime3 = 0x165667B19E3779F9ULL;
-constexpr std::uint64_t prime4 = 0x85EBCA77C2B2AE63ULL;
-constexpr std::uint64_t prime5 = 0x27D4EB2F165667C5ULL;
-
-std::uint64_t read64(const unsigned char* p) {
-  std::uint64_t value;
-  std::memcpy(&value, p, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-  return value;
-}
-
-std::uint32_t read32(const unsigned char* p) {
-  std::uint32_t value;
-  std::memcpy(&value, p, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap32(value);
-  return value;
-}
-
-std::uint64_t mix_lane(std::uint64_t lane, std::uint64_t input) {
-  lane += input * prime2;
-  lane = std::rotl(lane, 31);
-  return lane * prime1;
-}
-
-std::uint64_t merge_lane(std::uint64_t hash, std::uint64_t lane) {
-  hash ^= mix_lane(0, lane);
-  return hash * prime1 + prime4;
-}
 
 // ---- files ----
 
@@ -113,11 +80,14 @@ bool for_each_file(std::size_t count, const Work& work) {
   return std::all_of(ok.begin(), ok.end(), [](char each) { return each != 0; });
 }
 
-std::int64_t last_change(const FileStamp& stamp) { return std::max(stamp.mtime_ns, stamp.ctime_ns); }
+// Every change of a file moves its change time to the clock's present,
+// also one that sets the modification time to any other (a page copied
+// with its times, or from a machine whose clock is ahead).
+std::int64_t last_change(const FileStamp& stamp) { return stamp.ctime_ns; }
 
 // ---- the record's text ----
 
-constexpr std::string_view format_line = "folianth-run 2";
+constexpr std::string_view format_line = "folianth-run 3";
 
 bool needs_escape(unsigned char c) { return c <= ' ' || c == 0x7F || c == '%'; }
 
@@ -142,11 +112,7 @@ void put_number(std::string& out, Number value, int base = 10) {
   out.append(digits, end);
 }
 
-void put_digest(std::string& out, std::uint64_t value) {
-  char digits[17];
-  for (int i = 15; i >= 0; --i, value >>= 4) digits[i] = "0123456789abcdef"[value & 0xF];
-  out.append(digits, 16);
-}
+void put_digest(std::string& out, const Digest& value) { out += digest_text(value); }
 
 bool is_plain_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -201,7 +167,7 @@ std::string record_text(const RunRecord& record) {
     put_text(out, file.name);
     out += '\n';
   }
-  const std::uint64_t body_digest = digest_of(out);
+  const Digest body_digest = digest_of(out);
   out += "end ";
   put_digest(out, body_digest);
   out += '\n';
@@ -276,14 +242,18 @@ class RecordReader {
     out = negative ? static_cast<Number>(0 - static_cast<Unsigned>(magnitude)) : static_cast<Number>(magnitude);
     return true;
   }
-  bool digest(std::uint64_t& out) {
+  bool digest(Digest& out) {
     std::string_view field;
-    if (!field_(field) || field.size() != 16) return false;
-    for (const char c : field) {
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    if (!field_(field) || field.size() != 2 * out.size()) return false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      unsigned value = 0;
+      for (const char c : field.substr(2 * i, 2)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+      }
+      out[i] = static_cast<unsigned char>(value);
     }
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), out, 16);
-    return error == std::errc() && end == field.data() + field.size();
+    return true;
   }
   // True when the line's fields were all taken.
   bool line_done() const { return !fields_left_; }
@@ -313,7 +283,7 @@ std::optional<RunRecord> parse_record(std::string_view text) {
   if (last_line == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(0, last_line + 1);
   RecordReader end(text.substr(last_line + 1));
-  std::uint64_t digest = 0;
+  Digest digest{};
   if (!end.line("end") || !end.digest(digest) || !end.line_done() || digest != digest_of(body))
     return std::nullopt;
 
@@ -352,81 +322,15 @@ std::optional<RunRecord> parse_record(std::string_view text) {
 
 }  // namespace
 
-ByteDigest::ByteDigest() : lanes_{prime1 + prime2, prime2, 0, 0 - prime1} {}
-
-void ByteDigest::add_stripe(const unsigned char* stripe) {
-  for (std::size_t lane = 0; lane < 4; ++lane) lanes_[lane] = mix_lane(lanes_[lane], read64(stripe + 8 * lane));
-}
-
-void ByteDigest::add(std::string_view bytes) {
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t size = bytes.size();
-  total_ += size;
-  if (pending_size_ + size < pending_.size()) {
-    std::memcpy(pending_.data() + pending_size_, p, size);
-    pending_size_ += size;
-    return;
-  }
-  if (pending_size_ > 0) {
-    const std::size_t fill = pending_.size() - pending_size_;
-    std::memcpy(pending_.data() + pending_size_, p, fill);
-    add_stripe(pending_.data());
-    p += fill;
-    size -= fill;
-    pending_size_ = 0;
-  }
-  for (; size >= pending_.size(); p += pending_.size(), size -= pending_.size()) add_stripe(p);
-  std::memcpy(pending_.data(), p, size);
-  pending_size_ = size;
-}
-
-std::uint64_t ByteDigest::value() const {
-  std::uint64_t hash;
-  if (total_ >= pending_.size()) {
-    hash = std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) + std::rotl(lanes_[3], 18);
-    for (const std::uint64_t lane : lanes_) hash = merge_lane(hash, lane);
-  } else {
-    hash = prime5;
-  }
-  hash += total_;
-  const unsigned char* p = pending_.data();
-  std::size_t size = pending_size_;
-  for (; size >= 8; p += 8, size -= 8) {
-    hash ^= mix_lane(0, read64(p));
-    hash = std::rotl(hash, 27) * prime1 + prime4;
-  }
-  if (size >= 4) {
-    hash ^= std::uint64_t{read32(p)} * prime1;
-    hash = std::rotl(hash, 23) * prime2 + prime3;
-    p += 4;
-    size -= 4;
-  }
-  for (; size > 0; ++p, --size) {
-    hash ^= *p * prime5;
-    hash = std::rotl(hash, 11) * prime1;
-  }
-  hash ^= hash >> 33;
-  hash *= prime2;
-  hash ^= hash >> 29;
-  hash *= prime3;
-  hash ^= hash >> 32;
-  return hash;
-}
-
-std::uint64_t digest_of(std::string_view bytes) {
-  ByteDigest digest;
-  digest.add(bytes);
-  return digest.value();
-}
-
-std::optional<std::vector<InputDigest>> digest_inputs(const std::string& in_dir) {
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files) {
   std::vector<InputDigest> inputs;
-  for (const std::string_view name : run_input_names) {
+  std::size_t index = 0;
+  for (const platform::InputFile* file : {&files.list, &files.index_skeleton, &files.content_skeleton}) {
     InputDigest& input = inputs.emplace_back();
-    input.name = name;
+    input.name = run_input_names[index++];
     ByteDigest digest;
     try {
-      platform::read_input_file_in_pieces(in_dir + input.name, [&](std::string_view piece) {
+      file->read_in_pieces([&](std::string_view piece) {
         digest.add(piece);
         input.size += piece.size();
       });
@@ -472,13 +376,26 @@ std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const 
   return stamps;
 }
 
-std::optional<RunRecord> load_run_record(const std::string& out_dir) {
+std::uint64_t most_record_bytes(std::uint64_t input_bytes) {
+  // A page's line is some 80 bytes for an entry of 8 bytes or more, a
+  // warning's some 200 bytes and what it quotes, for an entry or a
+  // reference of a few bytes: 64 bytes of record for every byte of input
+  // is more than a run writes. A record larger only costs a full run.
+  constexpr std::uint64_t bytes_per_input_byte = 64;
+  constexpr std::uint64_t fixed_bytes = std::uint64_t{1} << 20;
+  return fixed_bytes + bytes_per_input_byte * input_bytes;
+}
+
+std::optional<RunRecord> load_run_record(const std::string& out_dir, std::uint64_t most_bytes) {
   std::string text;
   try {
-    text = platform::read_input_file(out_dir + std::string(run_record_name));
+    const platform::InputFile file = platform::InputFile::open(out_dir + std::string(run_record_name));
+    if (!file.is_open() || file.opened_as().size > most_bytes) return std::nullopt;
+    text = file.read_all();
   } catch (const platform::FileError&) {
-    return std::nullopt;  // none yet, or not a file the record can be
+    return std::nullopt;  // not a file the record can be
   }
+  if (text.size() > most_bytes) return std::nullopt;
   return parse_record(text);
 }
 

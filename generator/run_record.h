@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/byte_digest.h"
+#include "generator/run_files.h"
 #include "platform/diagnostic.h"
 
 namespace generator {
@@ -25,30 +27,10 @@ inline constexpr std::string_view run_record_name = ".folianth-run";
 // The input files of a run, in the input directory.
 inline constexpr std::array<std::string_view, 3> run_input_names{"doc1.xml", "index-skel.xml", "cont-skel2.xml"};
 
-// A 64-bit hash (XXH64, seed 0) of bytes given in pieces: the same value for
-// any split of the same bytes. Not for security: it tells whether an input
-// changed, not whether someone made it look unchanged.
-class ByteDigest {
- public:
-  ByteDigest();
-  void add(std::string_view bytes);
-  std::uint64_t value() const;
-
- private:
-  void add_stripe(const unsigned char* stripe);
-
-  std::array<std::uint64_t, 4> lanes_;
-  std::array<unsigned char, 32> pending_{};
-  std::size_t pending_size_ = 0;
-  std::uint64_t total_ = 0;
-};
-
-std::uint64_t digest_of(std::string_view bytes);
-
 struct InputDigest {
   std::string name;
   std::uint64_t size = 0;
-  std::uint64_t digest = 0;
+  Digest digest{};
   bool operator==(const InputDigest&) const = default;
 };
 
@@ -60,17 +42,17 @@ struct RunInputs {
   bool operator==(const RunInputs&) const = default;
 };
 
-// The digest of each of run_input_names in `in_dir` (a directory path
-// ending in a separator); nothing when one cannot be read, which the run
+// The digest of each of the run's files, in the order of run_input_names,
+// read from the open files; nothing when one cannot be read, which the run
 // itself then reports in its own words.
-std::optional<std::vector<InputDigest>> digest_inputs(const std::string& in_dir);
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files);
 
 // A written file as the file system saw it once the run was over.
 struct FileStamp {
   std::string name;
   std::uint64_t size = 0;
   std::int64_t mtime_ns = 0;
-  std::int64_t ctime_ns = 0;  // moves also when the time stamps are set back by hand
+  std::int64_t ctime_ns = 0;  // moves with every change, also when the time stamps are set back by hand
   std::uint64_t inode = 0;    // moves when the file is replaced by another
   // False when the file changed so shortly before it was stamped that a
   // change in the same tick of the file system's clock would leave the time
@@ -96,10 +78,15 @@ struct RunRecord {
   bool operator==(const RunRecord&) const = default;
 };
 
+// The largest record a run from inputs of `input_bytes` bytes in all could
+// write: one line per page and per warning, which the inputs' bytes bound.
+std::uint64_t most_record_bytes(std::uint64_t input_bytes);
+
 // The record in `out_dir` (a directory path ending in a separator); nothing
 // when there is none, or it cannot be read, is of another format version, or
-// is garbled in any way.
-std::optional<RunRecord> load_run_record(const std::string& out_dir);
+// is garbled in any way. A record larger than `most_bytes` is not read.
+std::optional<RunRecord> load_run_record(const std::string& out_dir,
+                                         std::uint64_t most_bytes = std::uint64_t{1} << 30);
 
 // Writes `record` to out_dir + run_record_name, replacing the old one
 // atomically; platform::FileError when it cannot. Any text is kept as it

@@ -115,11 +115,4 @@ SkeletonScan scan_skeleton(const dom::Document& doc, std::span<const std::string
   return scan;
 }
 
-bool names_code_page_932(std::string_view charset) {
-  static constexpr std::string_view names[] = {"shift_jis", "shift-jis", "ms_kanji", "windows-31j", "cp932",
-                                               "sjis",      "x-sjis",    "ms932",    "csshiftjis"};
-  const std::string lowered = lower(trimmed(charset));
-  return std::find(std::begin(names), std::end(names), lowered) != std::end(names);
-}
-
 }  // namespace generator

@@ -50,9 +50,4 @@ struct SkeletonScan {
 // in any letter case, their prefix left aside.
 SkeletonScan scan_skeleton(const dom::Document& doc, std::span<const std::string_view> placeholders);
 
-// True for a name of code page 932, in which the pages are written, as
-// browsers know it: "Shift_JIS", "shift-jis", "MS_Kanji", "windows-31j",
-// "cp932" and the other labels of the encoding, in any letter case.
-bool names_code_page_932(std::string_view charset);
-
 }  // namespace generator

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/code_page_names.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -24,6 +27,27 @@ void substitute_replacement_character(const void*, UConverterToUnicodeArgs* args
   static const UChar replacement = 0xFFFD;
   *status = U_ZERO_ERROR;
   ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+// Characters the encoding cannot hold become "&#x...;", as ICU's own
+// escaping writes them. ICU's callback drops the characters Unicode calls
+// default ignorable (U+00AD, U+200B, U+FEFF, the variation selectors, ...)
+// without a trace; those are written as references too, so that nothing of
+// the text is lost.
+void escape_every_unmappable_as_xml(const void* context, UConverterFromUnicodeArgs* args, const UChar* units,
+                                    int32_t length, UChar32 code_point, UConverterCallbackReason reason,
+                                    UErrorCode* status) {
+  if (reason != UCNV_UNASSIGNED) {
+    UCNV_FROM_U_CALLBACK_ESCAPE(context, args, units, length, code_point, reason, status);
+    return;
+  }
+  char digits[16];
+  const int written = std::snprintf(digits, sizeof digits, "&#x%X;", static_cast<unsigned>(code_point));
+  UChar reference[16];
+  for (int i = 0; i < written; ++i) reference[i] = static_cast<UChar>(digits[i]);
+  const UChar* source = reference;
+  *status = U_ZERO_ERROR;
+  ucnv_cbFromUWriteUChars(args, &source, reference + written, 0, status);
 }
 
 // One ICU converter.
@@ -53,7 +77,7 @@ class Converter {
   // ICU ships writes ASCII as ASCII, so the reference survives.
   void escape_unmappable_as_xml() {
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX, nullptr, nullptr,
+    ucnv_setFromUCallBack(converter_, escape_every_unmappable_as_xml, UCNV_ESCAPE_XML_HEX, nullptr, nullptr,
                           &status);
     check(status, "cannot set up the converter");
   }
@@ -211,13 +235,6 @@ std::string lower_ascii(std::string_view name) {
   std::string out(name);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-bool names_code_page_932(std::string_view name) {
-  static constexpr std::array<std::string_view, 7> names = {"shift_jis", "shift-jis", "sjis",       "x-sjis",
-                                                            "ms932",     "cp932",     "windows-31j"};
-  const std::string lower = lower_ascii(name);
-  return std::find(names.begin(), names.end(), lower) != names.end();
 }
 
 bool names_utf8(std::string_view name) {

@@ -21,7 +21,7 @@ std::string from_system_code_page(std::string_view bytes);
 
 // UTF-8 to the encoding an XML declaration names ("Shift_JIS", "UTF-8",
 // "EUC-JP", ...), as to_system_code_page does. The Shift_JIS family of names
-// (Shift_JIS, SJIS, MS932, ...) means code page 932. Throws
+// (names_code_page_932: Shift_JIS, SJIS, MS_Kanji, ...) means code page 932. Throws
 // std::invalid_argument for a name the converter does not know.
 std::string to_encoding(std::string_view text, std::string_view encoding_name);
 

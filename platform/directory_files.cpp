@@ -82,9 +82,4 @@ void for_each_directory_entry(const std::string& directory,
   }
 }
 
-std::optional<std::string> remove_file(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return std::nullopt;
-  return error_text(errno);
-}
-
 }  // namespace platform

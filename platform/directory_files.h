@@ -65,8 +65,4 @@ class DirectoryEntry {
 void for_each_directory_entry(const std::string& directory,
                               const std::function<void(const DirectoryEntry&)>& on_entry);
 
-// Removes the file at `path`; the system's text for what went wrong, or
-// nullopt when it is gone.
-std::optional<std::string> remove_file(const std::string& path);
-
 }  // namespace platform

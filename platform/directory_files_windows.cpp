@@ -109,9 +109,4 @@ void for_each_directory_entry(const std::string& directory,
   ::FindClose(search);
 }
 
-std::optional<std::string> remove_file(const std::string& path) {
-  if (::DeleteFileW(windows::wide(path).c_str())) return std::nullopt;
-  return error_text(windows::errno_of(::GetLastError()));
-}
-
 }  // namespace platform

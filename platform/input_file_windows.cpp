@@ -1,18 +1,17 @@
 // The Windows side of input_file.h: wide-character names, binary mode (text
-// mode would turn CR LF into LF and stop at 0x1A).
+// mode would turn CR LF into LF and stop at 0x1A), and reads by offset
+// through ReadFile, which share no file position.
 
 #include <cerrno>
 #include <string>
-#include <string_view>
 
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
-#include "platform/file_descriptor.h"
+#include "platform/detail/input_file_system.h"
 #include "platform/file_error.h"
-#include "platform/input_file.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
@@ -26,14 +25,16 @@ std::string not_regular(unsigned short mode) {
   return std::string("it is ") + kind + ", not a regular file";
 }
 
-std::string too_large(std::uint64_t size) {
-  return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(max_input_file_bytes) +
-         " (1 GiB) an input file may hold";
-}
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+// 100-nanosecond ticks since 1601 to nanoseconds since 1970.
+std::int64_t nanoseconds(std::int64_t ticks) { return (ticks - 116'444'736'000'000'000LL) * 100; }
+
+std::string last_error() { return error_text(windows::errno_of(::GetLastError())); }
 
 }  // namespace
 
-FileDescriptor open_input_file(const std::string& path, std::uint64_t& size) {
+FileDescriptor detail::open_input(const std::string& path, FileVersion& version) {
   const std::wstring name = windows::wide(path);
   FileDescriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
   if (file.get() < 0) {
@@ -47,51 +48,41 @@ FileDescriptor open_input_file(const std::string& path, std::uint64_t& size) {
   struct _stat64 info {};
   if (::_fstat64(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));
   if ((info.st_mode & _S_IFMT) != _S_IFREG) throw FileError(path, "cannot read", not_regular(info.st_mode));
-  size = static_cast<std::uint64_t>(info.st_size);
-  if (size > max_input_file_bytes) throw FileError(path, "cannot read", too_large(size));
+  version = version_now(file.get(), path);
+  if (version.size > max_input_file_bytes) throw FileError(path, "cannot read", too_large(version.size));
   return file;
 }
 
-namespace {
-
-// Reads up to `size` bytes; what _read returns.
-int read_some(int fd, char* buffer, std::size_t size) {
-  constexpr std::size_t most = 1 << 30;
-  return ::_read(fd, buffer, static_cast<unsigned>(size < most ? size : most));
-}
-
-}  // namespace
-
-std::string read_input_file(const std::string& path) {
-  std::uint64_t size = 0;
-  FileDescriptor file = open_input_file(path, size);
-  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
-  std::size_t length = 0;
-  for (;;) {
-    if (length == bytes.size()) bytes.resize(length + 65536);
-    const int got = read_some(file.get(), bytes.data() + length, bytes.size() - length);
-    if (got < 0) throw FileError(path, "cannot read", error_text(errno));
+std::size_t detail::read_input_at(int fd, const std::string& path, std::uint64_t offset, char* buffer,
+                                  std::size_t count) {
+  const HANDLE file = handle_of(fd);
+  std::size_t given = 0;
+  while (given < count) {
+    OVERLAPPED at{};
+    const std::uint64_t position = offset + given;
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    const std::size_t wanted = count - given;
+    const DWORD chunk = static_cast<DWORD>(wanted < (1u << 30) ? wanted : (1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer + given, chunk, &got, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      throw FileError(path, "cannot read", last_error());
+    }
     if (got == 0) break;
-    length += static_cast<std::size_t>(got);
-    if (length > max_input_file_bytes) throw FileError(path, "cannot read", too_large(length));
+    given += got;
   }
-  bytes.resize(length);
-  return bytes;
+  return given;
 }
 
-void read_input_file_in_pieces(const std::string& path, const std::function<void(std::string_view)>& use) {
-  std::uint64_t size = 0;
-  FileDescriptor file = open_input_file(path, size);
-  std::string buffer(std::size_t{1} << 20, '\0');
-  std::uint64_t length = 0;
-  for (;;) {
-    const int got = read_some(file.get(), buffer.data(), buffer.size());
-    if (got < 0) throw FileError(path, "cannot read", error_text(errno));
-    if (got == 0) return;
-    length += static_cast<std::uint64_t>(got);
-    if (length > max_input_file_bytes) throw FileError(path, "cannot read", too_large(length));
-    use(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-  }
+FileVersion detail::version_now(int fd, const std::string& path) {
+  FILE_BASIC_INFO basic{};
+  LARGE_INTEGER size{};
+  if (!::GetFileInformationByHandleEx(handle_of(fd), FileBasicInfo, &basic, sizeof basic) ||
+      !::GetFileSizeEx(handle_of(fd), &size))
+    throw FileError(path, "cannot read", last_error());
+  return {static_cast<std::uint64_t>(size.QuadPart), nanoseconds(basic.LastWriteTime.QuadPart),
+          nanoseconds(basic.ChangeTime.QuadPart)};
 }
 
 }  // namespace platform

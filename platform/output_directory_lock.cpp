@@ -20,16 +20,22 @@ int lock(int fd, int operation) {
 }  // namespace
 
 OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std::function<void()>& on_wait) {
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  const std::string name = directory.empty() ? "." : directory;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return;
+    throw FileError(directory, "cannot lock", error_text(error));
+  }
   bool locked = lock(fd, LOCK_EX | LOCK_NB) == 0;
   if (!locked && errno == EWOULDBLOCK) {
     if (on_wait) on_wait();
     locked = lock(fd, LOCK_EX) == 0;
   }
   if (!locked) {
+    const int error = errno;
     ::close(fd);
-    return;
+    throw FileError(directory, "cannot lock", error_text(error));
   }
   fd_ = fd;
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_error.h"
+
 namespace platform {
 
 // An exclusive advisory lock (flock) on a directory, held from construction
@@ -16,9 +18,12 @@ namespace platform {
 // When another process holds it, `on_wait` is called once, on the calling
 // thread, and the constructor waits until the lock is free.
 //
-// A directory that cannot be opened (missing, not a directory, not
-// readable) or whose file system has no such locks is not locked, and
-// nothing is said: the writes into it report what is wrong.
+// A directory that is not there (or is not a directory) is not locked:
+// nothing can be written into it, and the writes say so. A directory that
+// is there but cannot be locked (one its user may write but not read, mode
+// 0300, cannot be opened for the lock; a file system that has no such
+// locks) is refused with FileError ("cannot lock") naming it: a run never
+// writes into it unlocked.
 class OutputDirectoryLock {
  public:
   OutputDirectoryLock(const std::string& directory, const std::function<void()>& on_wait);
@@ -26,7 +31,7 @@ class OutputDirectoryLock {
   OutputDirectoryLock(const OutputDirectoryLock&) = delete;
   OutputDirectoryLock& operator=(const OutputDirectoryLock&) = delete;
 
-  // True when the lock is held (false: see above).
+  // True when the lock is held (false: no such directory).
   bool held() const { return fd_ >= 0; }
 
  private:

@@ -8,23 +8,30 @@
 
 #include <windows.h>
 
+#include "platform/file_error.h"
 #include "platform/output_directory_lock.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
 namespace {
 
-// "Local\folianth-output-<volume>-<file index>"; empty when the directory
-// cannot be opened.
+std::string last_error() { return error_text(windows::errno_of(::GetLastError())); }
+
+// "Local\folianth-output-<volume>-<file index>"; empty when there is no
+// such directory. FileError when it is there but cannot be looked at.
 std::wstring mutex_name(const std::string& directory) {
-  const HANDLE dir = ::CreateFileW(windows::wide(directory.empty() ? "." : directory).c_str(), FILE_READ_ATTRIBUTES,
+  const std::wstring name = windows::wide(directory.empty() ? "." : directory);
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  const HANDLE dir = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (dir == INVALID_HANDLE_VALUE) return {};
+  if (dir == INVALID_HANDLE_VALUE) throw FileError(directory, "cannot lock", last_error());
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = ::GetFileInformationByHandle(dir, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  const bool known = ::GetFileInformationByHandle(dir, &info);
+  const std::string error = known ? "" : last_error();
   ::CloseHandle(dir);
-  if (!known) return {};
+  if (!known) throw FileError(directory, "cannot lock", error);
   const unsigned long long index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return L"Local\\folianth-output-" + std::to_wstring(info.dwVolumeSerialNumber) + L"-" + std::to_wstring(index);
 }
@@ -40,7 +47,7 @@ OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std
   const std::wstring name = mutex_name(directory);
   if (name.empty()) return;
   const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
-  if (!mutex) return;
+  if (!mutex) throw FileError(directory, "cannot lock", last_error());
   DWORD waited = ::WaitForSingleObject(mutex, 0);
   if (waited == WAIT_TIMEOUT) {
     if (on_wait) on_wait();
@@ -48,8 +55,9 @@ OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std
   }
   // WAIT_ABANDONED: its holder ended without letting it go.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    const std::string error = last_error();
     ::CloseHandle(mutex);
-    return;
+    throw FileError(directory, "cannot lock", error);
   }
   fd_ = as_int(mutex);
 }

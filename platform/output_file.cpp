@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/detail/output_file_modes.h"
 #include "platform/file_descriptor.h"
 #include "platform/temporary_name.h"
 
@@ -59,6 +60,20 @@ std::optional<mode_t> mode_to_keep(const struct stat& replaced) {
   return replaced.st_mode & 0777;
 }
 
+// The mode a replacement is to keep, and the call that gives it.
+struct KeptMode {
+  std::optional<mode_t> bits;
+  detail::ChangeMode change;
+
+  // 0, or the errno of a failure. A file system that keeps no modes (FAT
+  // says ENOSYS, EPERM or EOPNOTSUPP) has none to keep: no failure.
+  int apply(int fd) const {
+    if (!bits || change(fd, *bits) == 0) return 0;
+    const int error = errno;
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP ? 0 : error;
+  }
+};
+
 // The name under which an open file can be linked: linkat with
 // AT_EMPTY_PATH needs a capability, the descriptor's name under /proc does
 // not.
@@ -96,10 +111,10 @@ bool link_new_file(const std::string& path, std::string_view bytes) {
 // behind (remove_stale_temporaries), one killed anywhere else leaves
 // nothing. False, with nothing left, when unnamed files or /proc are not
 // there.
-bool replace_through_unnamed_file(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+bool replace_through_unnamed_file(const std::string& path, std::string_view bytes, const KeptMode& mode) {
   FileDescriptor file(open_unnamed_file(directory_of(path)));
   if (file.get() < 0) return false;
-  if (mode && ::fchmod(file.get(), *mode) != 0) throw FileError(path, "cannot write", error_text(errno));
+  if (const int error = mode.apply(file.get())) throw FileError(path, "cannot write", error_text(error));
   if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error_text(error));
   // Starts writing the bytes out, without waiting for them: ext4 does so
   // anyway when a file is renamed over another, and done here it is not done
@@ -152,7 +167,7 @@ int create_named_temporary(const std::string& path, std::string& temp_path) {
 // Where unnamed files are not to be had: the temporary file is written
 // under its name, then renamed over `path`. A process killed meanwhile
 // leaves it behind.
-void replace_through_named_temporary(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+void replace_through_named_temporary(const std::string& path, std::string_view bytes, const KeptMode& mode) {
   std::string temp_path;
   FileDescriptor temp(create_named_temporary(path, temp_path));
   if (temp.get() < 0) throw FileError(path, "cannot write", error_text(errno));
@@ -162,13 +177,13 @@ void replace_through_named_temporary(const std::string& path, std::string_view b
     ::unlink(temp_path.c_str());
     throw FileError(path, action, error_text(error));
   };
-  if (mode && ::fchmod(temp.get(), *mode) != 0) fail("cannot write", errno);
+  if (const int error = mode.apply(temp.get())) fail("cannot write", error);
   if (const int error = write_all(temp.get(), bytes)) fail("cannot write", error);
   if (const int error = temp.close()) fail("cannot write", error);
   if (::rename(temp_path.c_str(), path.c_str()) != 0) fail("cannot replace", errno);
 }
 
-void replace(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+void replace(const std::string& path, std::string_view bytes, const KeptMode& mode) {
   if (replace_through_unnamed_file(path, bytes, mode)) return;
   replace_through_named_temporary(path, bytes, mode);
 }
@@ -176,6 +191,11 @@ void replace(const std::string& path, std::string_view bytes, std::optional<mode
 }  // namespace
 
 void write_file_atomically(const std::string& path, std::string_view bytes, PriorFile prior) {
+  detail::write_file_atomically(path, bytes, prior, &::fchmod);
+}
+
+void detail::write_file_atomically(const std::string& path, std::string_view bytes, PriorFile prior,
+                                   ChangeMode change_mode) {
   // Looking for a file that is not there costs more than the write when many
   // files go into one directory at once.
   const bool link_tried = prior == PriorFile::absent;
@@ -187,17 +207,17 @@ void write_file_atomically(const std::string& path, std::string_view bytes, Prio
     const int error = errno;
     if (error == ENOENT) {
       if (!link_tried && link_new_file(path, bytes)) return;
-      replace(path, bytes, std::nullopt);
+      replace(path, bytes, {std::nullopt, change_mode});
       return;
     }
     // A symbolic link, a socket, a file this process may not read.
     struct stat replaced {};
     if (::lstat(path.c_str(), &replaced) != 0) {
-      replace(path, bytes, std::nullopt);
+      replace(path, bytes, {std::nullopt, change_mode});
       return;
     }
     if (S_ISDIR(replaced.st_mode)) throw FileError(path, "cannot write", "it is a directory");
-    replace(path, bytes, mode_to_keep(replaced));
+    replace(path, bytes, {mode_to_keep(replaced), change_mode});
     return;
   }
   struct stat replaced {};
@@ -207,7 +227,13 @@ void write_file_atomically(const std::string& path, std::string_view bytes, Prio
     return;
   // `current` stays open until the new file is in place: the old file is
   // then let go here, after the rename, rather than inside it.
-  replace(path, bytes, mode_to_keep(replaced));
+  replace(path, bytes, {mode_to_keep(replaced), change_mode});
+}
+
+bool remove_output_file(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw FileError(path, "cannot remove", error_text(errno));
 }
 
 std::size_t remove_stale_temporaries(const std::string& directory,

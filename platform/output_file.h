@@ -26,7 +26,7 @@ enum class PriorFile {
 // A regular file that already holds exactly `bytes` is left as it is, its
 // time stamps included. A file that is not there yet is written unnamed and
 // linked in once whole. A file that is there is replaced by a new one
-// written unnamed, linked under a temporary name (".<name>.XXXXXX") only for
+// written unnamed, linked under a temporary name (".<name>.folianth-XXXXXX") only for
 // the instant before it is renamed over the old one; where the file system
 // cannot hold unnamed files, the temporary file is written under that name.
 //
@@ -43,10 +43,16 @@ enum class PriorFile {
 // left behind, and FileError is thrown; a directory at `path` is refused.
 void write_file_atomically(const std::string& path, std::string_view bytes, PriorFile prior = PriorFile::unknown);
 
+// Removes the output file at `path`, itself and not what a symbolic link
+// there points to. False when there was none; FileError ("cannot remove")
+// when it cannot be removed.
+bool remove_output_file(const std::string& path);
+
 // Removes from `directory` ("" for the current one) the temporary files
 // that write_file_atomically leaves when its process is killed in the
-// instant between linking and renaming: regular files named ".<name>.XXXXXX"
-// for which is_target(name) holds, and nothing else. Another process
+// instant between linking and renaming: regular files named
+// ".<name>.folianth-XXXXXX" for which is_target(name) holds, and nothing
+// else. Another process
 // writing into the directory at the same time would lose its temporary
 // files: the caller holds the directory's OutputDirectoryLock. A file that
 // cannot be removed is left; the writes that follow report what is wrong

@@ -149,6 +149,13 @@ void write_file_atomically(const std::string& path, std::string_view bytes, Prio
   replace(path, bytes);
 }
 
+bool remove_output_file(const std::string& path) {
+  if (::DeleteFileW(windows::wide(path).c_str())) return true;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+  throw FileError(path, "cannot remove", reason_of(error));
+}
+
 std::size_t remove_stale_temporaries(const std::string& directory,
                                      const std::function<bool(std::string_view name)>& is_target) {
   std::size_t removed = 0;

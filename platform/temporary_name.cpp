@@ -11,6 +11,9 @@ namespace {
 
 constexpr char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t suffix_length = 6;
+// Stands in every temporary name, so that no name a person gives a file
+// (".index.html.backup", ".a001.html.before") is taken for one.
+constexpr std::string_view temporary_marker = ".folianth-";
 
 }  // namespace
 
@@ -26,7 +29,7 @@ std::string name_of(const std::string& path) {
 }
 
 TemporaryNames::TemporaryNames(const std::string& path)
-    : prefix_(directory_of(path) + "." + name_of(path) + "."),
+    : prefix_(directory_of(path) + "." + name_of(path) + std::string(temporary_marker)),
       state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
              (static_cast<std::uint64_t>(::getpid()) << 32)) {}
 
@@ -43,12 +46,12 @@ std::string TemporaryNames::next() {
 }
 
 std::optional<std::string_view> target_of_temporary(std::string_view entry) {
-  if (entry.size() < 2 + suffix_length + 1 || entry.front() != '.') return std::nullopt;
-  const std::size_t dot = entry.size() - suffix_length - 1;
-  if (entry[dot] != '.') return std::nullopt;
-  const std::string_view suffix = entry.substr(dot + 1);
+  if (entry.size() < 2 + temporary_marker.size() + suffix_length || entry.front() != '.') return std::nullopt;
+  const std::size_t marker = entry.size() - suffix_length - temporary_marker.size();
+  if (entry.substr(marker, temporary_marker.size()) != temporary_marker) return std::nullopt;
+  const std::string_view suffix = entry.substr(entry.size() - suffix_length);
   if (suffix.find_first_not_of(suffix_letters) != std::string_view::npos) return std::nullopt;
-  return entry.substr(1, dot - 1);
+  return entry.substr(1, marker - 1);
 }
 
 }  // namespace platform

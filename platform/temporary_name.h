@@ -1,6 +1,6 @@
 #pragma once
 // The names of the temporary files a replaced file is written under:
-// ".<name>.XXXXXX" beside it.
+// ".<name>.folianth-XXXXXX" beside it.
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// Names ".<name>.XXXXXX" beside `path`, a fresh suffix each call. The
+// Names ".<name>.folianth-XXXXXX" beside `path`, a fresh suffix each call. The
 // suffixes only need to differ between attempts and processes; creating
 // the file exclusively settles any clash.
 class TemporaryNames {

@@ -8,7 +8,7 @@
 # the comparison of the two builds' pages (scripts/compare-windows.sh, on a
 # list of COMPARE_ENTRIES entries, 20000 unless given).
 #
-# The Windows libraries (libxml2, ICU, GoogleTest) are built from Debian's
+# The Windows libraries (libxml2, ICU, Nettle, GoogleTest) are built from Debian's
 # source packages of the very versions the Linux build uses, once, into a
 # cache outside the repository keyed by those versions:
 #   ${FOLIANTH_WINDOWS_CACHE:-~/.cache/folianth-windows}/<versions>/prefix
@@ -50,8 +50,9 @@ declare -A version=(
   [libxml2]=$(source_version libxml2-dev)
   [icu]=$(source_version libicu-dev)
   [googletest]=$(source_version libgtest-dev)
+  [nettle]=$(source_version nettle-dev)
 )
-key="libxml2-${version[libxml2]}_icu-${version[icu]}_googletest-${version[googletest]}"
+key="libxml2-${version[libxml2]}_icu-${version[icu]}_googletest-${version[googletest]}_nettle-${version[nettle]}"
 key=${key//[^A-Za-z0-9._-]/_}
 cache_root=${FOLIANTH_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/folianth-windows}
 cache=$cache_root/$key
@@ -160,6 +161,15 @@ build_googletest() {
   cmake --install "$work" >/dev/null
 }
 
+# Nettle for its digests only: without GMP its public-key half is left out.
+build_nettle() {
+  local src=$1 work=$cache/work/nettle
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && CC=$mingw-gcc-posix CFLAGS=-O2 "$src/configure" --host=$mingw --prefix="$prefix" \
+    --enable-static --disable-shared --disable-documentation --disable-openssl --enable-mini-gmp >/dev/null &&
+    make -j "$jobs" >/dev/null && make install >/dev/null)
+}
+
 # pkg-config files for static linking: the project asks pkg-config for
 # libxml-2.0 and icu-uc, and a static library brings its own dependencies.
 write_pkg_config() {
@@ -182,6 +192,14 @@ Requires: icu-uc
 Cflags: -I\${prefix}/include/libxml2 -DLIBXML_STATIC
 Libs: -L\${prefix}/lib -lxml2 -lws2_32 -lbcrypt
 EOF
+  cat > "$pc/nettle.pc" <<EOF
+prefix=$prefix
+Name: nettle
+Description: Nettle, static, for Windows
+Version: ${version[nettle]%%-*}
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lnettle
+EOF
 }
 
 # Each library once; a build cut short is taken up again from the library it
@@ -190,7 +208,7 @@ if [ ! -f "$prefix/.complete" ]; then
   started=$(date +%s)
   say "building the Windows libraries into $cache"
   apt_private
-  for library in icu libxml2 googletest; do
+  for library in icu libxml2 googletest nettle; do
     [ -f "$cache/.built-$library" ] && continue
     say "$library ${version[$library]}"
     "build_$library" "$(fetch_source "$library" "${version[$library]}")"
@@ -208,6 +226,7 @@ if [ ! -f "$licences/.complete" ]; then
   mkdir -p "$licences"
   cp "$(find "$cache/src/libxml2" -maxdepth 2 -name Copyright | head -n 1)" "$licences/libxml2.txt"
   cp "$(find "$cache/src/icu" -maxdepth 2 -name LICENSE | head -n 1)" "$licences/icu.txt"
+  cp "$(find "$cache/src/nettle" -maxdepth 2 -name COPYINGv3 | head -n 1)" "$licences/nettle.txt"
   cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64-runtime.txt"
   cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/gcc-runtime.txt"
   touch "$licences/.complete"

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libxml2-dev libicu-dev
+  # SHA-256 for the record of the last run.
+  nettle-dev
   # Qt's CMake files look for xkbcommon; without it configuring warns.
   qt6-base-dev libgl-dev libxkbcommon-dev
   libgtest-dev

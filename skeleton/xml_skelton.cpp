@@ -6,6 +6,7 @@
 #include "dom/set_attribute.h"
 #include "dom/single_element.h"
 #include "skeleton/load_failure.h"
+#include "platform/input_file.h"
 #include "platform/text_file.h"
 
 namespace skeleton {
@@ -14,13 +15,15 @@ xml_skelton::xml_skelton(platform::MessageService& messages) : messages_(&messag
 
 dom::NodePtr xml_skelton::getTop() const { return doc_ ? doc_->documentElement() : nullptr; }
 
-bool xml_skelton::load(const std::string& fullpath) {
+bool xml_skelton::load(const std::string& fullpath) { return load(platform::InputFile::open(fullpath)); }
+
+bool xml_skelton::load(const platform::InputFile& file) {
   // The new Document replaces the old one before anything is read, so a
   // failed load leaves the skeleton empty rather than with the old page.
   doc_ = dom::Document::create();
   doc_->async = false;
-  if (doc_->load(fullpath)) return true;
-  messages_->show(platform::box_text(load_failure(fullpath, doc_->parseError())));
+  if (doc_->load(file)) return true;
+  messages_->show(platform::box_text(load_failure(file.path(), doc_->parseError())));
   return false;
 }
 

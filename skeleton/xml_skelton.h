@@ -28,6 +28,8 @@ class xml_skelton {
   // line the place and the cause (load_failure), and returns false; the
   // skeleton then holds the empty new Document.
   bool load(const std::string& fullpath);
+  // As load, from a file the caller has opened, named by its path.
+  bool load(const platform::InputFile& file);
   // Gives the skeleton a new Document that is a deep copy of the one
   // `source` loaded, as a load of the same file would give it, so that one
   // parse can serve many pages. False, showing nothing, when `source` holds

@@ -4,14 +4,11 @@
 // the summary goes to standard output; the exit status tells whether the
 // manual was written.
 
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -23,7 +20,6 @@
 #include "generator/module1.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
-#include "platform/directory_files.h"
 #include "platform/heap_tuning.h"
 #include "platform/message_service.h"
 #include "platform/program_arguments.h"
@@ -40,24 +36,6 @@ void print(std::ostream& out, const platform::Diagnostic& diagnostic) {
   const std::string line = platform::command_line_text(diagnostic) + '\n';
   out.write(line.data(), static_cast<std::streamsize>(line.size()));
   out.flush();
-}
-
-// Removes the pages an earlier, larger run left beside the manual just
-// written in `out_dir`; false when one of them could not be removed.
-bool prune(const std::string& out_dir, const std::vector<std::string>& stale, bool quiet) {
-  std::size_t removed = 0;
-  bool all_removed = true;
-  for (const std::string& name : stale) {
-    const std::string path = out_dir + name;
-    if (const std::optional<std::string> error = platform::remove_file(path); !error) {
-      ++removed;
-    } else {
-      print(std::cerr, generator::cannot_remove_page(path, *error));
-      all_removed = false;
-    }
-  }
-  if (!quiet) std::cout << generator::pages_pruned(removed) << '\n';
-  return all_removed;
 }
 
 }  // namespace
@@ -93,6 +71,7 @@ int main(int argc, char** argv) {
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;
   module.keep_entry_list = false;
+  module.prune_stale_pages = command_line.prune;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   module.on_waiting_for_output_directory = [&module] {
     std::cerr << generator::waiting_for_another_run(module.out_dir) << '\n';
@@ -110,16 +89,17 @@ int main(int argc, char** argv) {
     return exit_failed;
   }
   progress.end();
-  // The pages that --prune removes are no longer left for a warning: it is
-  // the last one.
-  if (command_line.prune && !report.stale_pages.empty()) report.warnings.pop_back();
   for (const auto& warning : report.warnings) print(std::cerr, warning);
   if (!report.written) return exit_failed;
   if (!command_line.quiet)
     std::cout << generator::manual_written(report.entries, module.out_dir, report.warnings.size()) << '\n';
   int status = exit_written;
   if (command_line.fatal_warnings && !report.warnings.empty()) status = exit_failed;
-  if (command_line.prune && !prune(module.out_dir, report.stale_pages, command_line.quiet)) status = exit_failed;
+  if (command_line.prune) {
+    for (const auto& failure : report.prune_failures) print(std::cerr, failure);
+    if (!command_line.quiet) std::cout << generator::pages_pruned(report.pruned) << '\n';
+    if (!report.prune_failures.empty()) status = exit_failed;
+  }
   // Everything is written. Taking the entry list's tree down node by node
   // on the way out would cost a tenth of a run over unchanged pages; the
   // process's memory goes all at once instead.

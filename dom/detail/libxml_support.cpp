@@ -1,10 +1,15 @@
 #include "dom/detail/libxml_support.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include <libxml/encoding.h>
+
+#include "platform/code_page_names.h"
 
 namespace dom {
 
@@ -29,8 +34,13 @@ void prepare_libxml() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
-    for (const char* alias : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "MS932"}) {
-      xmlAddEncodingAlias("CP932", alias);
+    // Every name of the family reads as code page 932, not as the plain
+    // JIS table some of them would open: libxml2 looks aliases up in upper
+    // case.
+    for (std::string_view label : platform::code_page_932_labels) {
+      std::string alias(label);
+      for (char& c : alias) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      xmlAddEncodingAlias("CP932", alias.c_str());
     }
   });
 }

@@ -4,13 +4,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <vector>
 
-#include <unistd.h>
-
 #include "dom/detail/outline_collector.h"
-#include "platform/file_descriptor.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
 
@@ -22,10 +18,11 @@ constexpr std::size_t read_block_size = std::size_t{1} << 18;
 
 // Hands libxml2 the file's bytes as Document::load hands it the bytes it
 // read: as many as it asks for, fewer only at the end. The parser then meets
-// the same pieces and reports the same lines.
+// the same pieces and reports the same lines. The file is read from its
+// first byte by offset, whatever else has read the same open file.
 class FileSource {
  public:
-  explicit FileSource(int fd) : fd_(fd), block_(read_block_size) {}
+  explicit FileSource(const platform::InputFile& file) : file_(&file), block_(read_block_size) {}
 
   bool failed() const { return failed_; }
 
@@ -48,29 +45,28 @@ class FileSource {
   // False at the end of the file or on failure.
   bool refill() {
     if (at_end_ || failed_) return false;
-    for (;;) {
-      const ssize_t got = ::read(fd_, block_.data(), block_.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        failed_ = true;
-        return false;
-      }
-      if (got == 0) {
-        at_end_ = true;
-        return false;
-      }
-      total_ += static_cast<std::uint64_t>(got);
-      if (total_ > platform::max_input_file_bytes) {
-        failed_ = true;
-        return false;
-      }
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(got);
-      return true;
+    std::size_t got = 0;
+    try {
+      got = file_->read_at(total_, block_.data(), block_.size());
+    } catch (const platform::FileError&) {
+      failed_ = true;
+      return false;
     }
+    if (got == 0) {
+      at_end_ = true;
+      return false;
+    }
+    total_ += static_cast<std::uint64_t>(got);
+    if (total_ > platform::max_input_file_bytes) {
+      failed_ = true;
+      return false;
+    }
+    begin_ = 0;
+    end_ = got;
+    return true;
   }
 
-  int fd_;
+  const platform::InputFile* file_;
   std::vector<char> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -82,15 +78,13 @@ class FileSource {
 }  // namespace
 
 bool read_outline_serial(const std::string& path, const std::function<void(const OutlineElement&)>& use) {
-  std::optional<platform::FileDescriptor> file;
-  try {
-    std::uint64_t size = 0;
-    file.emplace(platform::open_input_file(path, size));
-  } catch (const platform::FileError&) {
-    return false;  // Document::load says why
-  }
-  FileSource source(file->get());
-  const bool whole = parse_outline(&FileSource::read, &source, path.c_str(), nullptr, use);
+  return read_outline_serial(platform::InputFile::open(path), use);
+}
+
+bool read_outline_serial(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use) {
+  if (!file.is_open()) return false;  // Document::load says why
+  FileSource source(file);
+  const bool whole = parse_outline(&FileSource::read, &source, file.path().c_str(), nullptr, use);
   return whole && !source.failed();
 }
 

@@ -16,7 +16,6 @@
 #include "dom/detail/outline_cuts.h"
 #include "dom/detail/outline_piece.h"
 #include "dom/detail/outline_serial.h"
-#include "platform/file_descriptor.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
 #include "platform/positioned_read.h"
@@ -184,18 +183,19 @@ struct PieceThreads {
 
 SplitRead read_outline_split(const std::string& path, const std::function<void(const OutlineElement&)>& use,
                              const SplitLimits& limits) {
-  std::optional<platform::FileDescriptor> file;
-  std::uint64_t size = 0;
-  try {
-    file.emplace(platform::open_input_file(path, size));
-  } catch (const platform::FileError&) {
-    return {false, 1};  // Document::load says why
-  }
-  const std::optional<Plan> plan = plan_of(file->get(), size, limits);
-  if (!plan) return {read_outline_serial(path, use), 1};
+  return read_outline_split(platform::InputFile::open(path), use, limits);
+}
+
+SplitRead read_outline_split(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use,
+                             const SplitLimits& limits) {
+  if (!file.is_open()) return {false, 1};  // Document::load says why
+  const std::string& path = file.path();
+  const std::uint64_t size = file.opened_as().size;
+  const std::optional<Plan> plan = plan_of(file.fd(), size, limits);
+  if (!plan) return {read_outline_serial(file, use), 1};
   const std::vector<PieceBounds>& pieces = plan->pieces;
   const char* later_encoding = plan->shape.piece_encoding.empty() ? nullptr : plan->shape.piece_encoding.c_str();
-  const int fd = file->get();
+  const int fd = file.fd();
 
   prepare_libxml();
   std::size_t handed_over = 0;
@@ -233,7 +233,7 @@ SplitRead read_outline_split(const std::string& path, const std::function<void(c
   // The pieces handed over are the file's first entries exactly; the read
   // on one thread goes on after them.
   std::size_t seen = 0;
-  const bool whole = read_outline_serial(path, [&](const OutlineElement& element) {
+  const bool whole = read_outline_serial(file, [&](const OutlineElement& element) {
     if (seen++ >= handed_over) use(element);
   });
   return {whole, 1};

@@ -26,5 +26,7 @@ struct SplitRead {
 // result are those of the read on one thread.
 SplitRead read_outline_split(const std::string& path, const std::function<void(const OutlineElement&)>& use,
                              const SplitLimits& limits);
+SplitRead read_outline_split(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use,
+                             const SplitLimits& limits);
 
 }  // namespace dom

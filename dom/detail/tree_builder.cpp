@@ -378,6 +378,9 @@ void TreeBuildingParse::on_start_element(void* context, const xmlChar* localname
   xmlParserCtxt& parser = self->context_;
   if (parser.node && parser.input && parser.input->line >= 65535)
     parser.node->psvi = reinterpret_cast<void*>(static_cast<std::intptr_t>(parser.input->line));
+  if (parser.node && parser.node->parent && parser.myDoc && parser.input &&
+      parser.node->parent->parent == reinterpret_cast<xmlNode*>(parser.myDoc))
+    self->open_root_child_line_ = parser.input->line;
 }
 
 void TreeBuildingParse::on_end_element(void* context, const xmlChar* localname, const xmlChar* prefix,
@@ -390,6 +393,7 @@ void TreeBuildingParse::on_end_element(void* context, const xmlChar* localname, 
   // up to it is final.
   xmlNode* parent = parser.node;
   if (!parent || !parser.myDoc || parent->parent != reinterpret_cast<xmlNode*>(parser.myDoc)) return;
+  self->open_root_child_line_ = 0;
   self->take_root_content(*parser.myDoc, parent);
 }
 

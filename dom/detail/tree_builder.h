@@ -43,6 +43,9 @@ class TreeBuildingParse {
   // refusal, met during the parse or now, leaves `target` partly filled: the
   // caller empties it.
   std::optional<BuildRefusal> finish(xmlDoc& parsed);
+  // The line of the child element of the root that the parse is inside, or
+  // 0 between them.
+  int open_root_child_line() const { return open_root_child_line_; }
 
  private:
   static TreeBuildingParse* of(void* context);
@@ -58,6 +61,7 @@ class TreeBuildingParse {
   void* previous_private_;
   std::optional<BuildRefusal> refusal_;
   std::exception_ptr failure_;
+  int open_root_child_line_ = 0;
 };
 
 }  // namespace dom

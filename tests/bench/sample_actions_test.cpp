@@ -1,12 +1,16 @@
 // The bench's actions over the sample files in the current directory.
 
+#include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "generator/messages.h"
+#include "generator/run_error.h"
 #include "tests/bench/bench_fixture.h"
 #include "tests/support/manual_input.h"
 
@@ -231,6 +235,34 @@ TEST_F(BenchTest, ProcessBeforeAnyRunRefusesAndWritesNothing) {
   EXPECT_FALSE(dir.exists("index.html"));
   EXPECT_FALSE(dir.exists("a001.html"));
   EXPECT_EQ(bench.test_doc->documentElement()->childNodes().item(0)->attributes().getNamedItem("filename"), nullptr);
+}
+
+// After a run that wrote no manual, Process is refused as before any run.
+TEST_F(BenchTest, ProcessAfterARunThatWroteNoManualRefusesAndWritesNothing) {
+  const std::pair<const char*, const char*> failed_runs[] = {
+      {"no entry list", nullptr},
+      {"entry list not well-formed", "<list><e>"},
+      {"comment among the entries", "<list><e><title>one</title></e><!-- c --></list>"},
+  };
+  for (const auto& [what, doc1] : failed_runs) {
+    SCOPED_TRACE(what);
+    testing_support::InputDir in;
+    testing_support::TempDir out;
+    if (doc1) in.write("doc1.xml", doc1);
+    EXPECT_THROW(module.run(in.dir(), out.dir()), generator::RunError);
+    dir.write("doc2sj.xml", "<list><e><title>alpha</title><seealso>alpha</seealso></e></list>");
+    bench.loadXML_Click();
+    try {
+      bench.Process_Click();
+      ADD_FAILURE() << "no error";
+    } catch (const generator::RunError& error) {
+      EXPECT_EQ(error.diagnostic(), generator::process_before_a_run());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    EXPECT_EQ(bench.test_doc->documentElement()->childNodes().item(0)->attributes().getNamedItem("filename"),
+              nullptr);
+  }
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 }  // namespace

@@ -100,14 +100,20 @@ const ApplyCase apply_cases[] = {
      "<doc><item><note>red</note></item></doc>",
      {"<doc><note>red</note><a><xsl:value-of></xsl:value-of></a><c><xsl:value-of select=\"note\"></xsl:value-of></c>"
       "</doc>"}},
-    {"rejected_pattern_selects_nothing",
-     "<xsl:template match=\"item\"><a><xsl:value-of select=\"note[\"/></a><c><xsl:value-of select=\"note\"/></c>"
-     "</xsl:template>",
-     "<doc><item><note>red</note></item></doc>", {"<doc><a></a><c>red</c></doc>"}},
-    {"unbound_prefix_selects_nothing",
+    // A pattern the selection rejects stops the instance as one that selects
+    // nothing: earlier replacements stay, the marker and the later ones too.
+    {"rejected_pattern_stops_there",
+     "<xsl:template match=\"item\"><b><xsl:value-of select=\"note\"/></b><a><xsl:value-of select=\"note[\"/></a>"
+     "<c><xsl:value-of select=\"note\"/></c></xsl:template>",
+     "<doc><item><note>red</note></item></doc>",
+     {"<doc><b>red</b><a><xsl:value-of select=\"note[\"></xsl:value-of></a>"
+      "<c><xsl:value-of select=\"note\"></xsl:value-of></c></doc>"}},
+    {"unbound_prefix_stops_there",
      "<xsl:template match=\"item\"><a><xsl:value-of select=\"y:title\"/></a><c><xsl:value-of select=\"title\"/></c>"
      "</xsl:template>",
-     "<doc><item><title>Apple</title></item></doc>", {"<doc><a></a><c>Apple</c></doc>"}},
+     "<doc><item><title>Apple</title></item></doc>",
+     {"<doc><a><xsl:value-of select=\"y:title\"></xsl:value-of></a><c><xsl:value-of select=\"title\"></xsl:value-of>"
+      "</c></doc>"}},
     // The element copy carries qualified names only; a prefix the source
     // declares selects the copies written with it.
     {"prefix_declared_on_the_source_root",
@@ -121,7 +127,8 @@ const ApplyCase apply_cases[] = {
     {"prefix_written_otherwise_is_another_name",
      "<xsl:template match=\"item\"><a><xsl:value-of select=\"x:title\"/></a><b>after</b></xsl:template>",
      "<doc xmlns:x=\"urn:x\" xmlns:z=\"urn:x\"><item><z:title>Apple</z:title></item></doc>",
-     {"<doc xmlns:x=\"urn:x\" xmlns:z=\"urn:x\"><a></a><b>after</b></doc>"}},
+     {"<doc xmlns:x=\"urn:x\" xmlns:z=\"urn:x\"><a><xsl:value-of select=\"x:title\"></xsl:value-of></a><b>after</b>"
+      "</doc>"}},
     {"marker_left_is_treated_by_the_enclosing_template",
      "<xsl:template match=\"item\"><i><xsl:value-of select=\"name\"/></i></xsl:template>"
      "<xsl:template match=\"doc\"><out><xsl:apply-templates/></out></xsl:template>",
@@ -180,15 +187,15 @@ TEST_F(ApplierTest, ReadsButNeverChangesTheSourceOrTheStylesheet) {
 }
 
 TEST_F(ApplierTest, APatternThatCannotBeEvaluatedIsTracedWithItsTemplate) {
-  const Lines output = apply(sheet("<xsl:template match=\"item\"><a><xsl:value-of select=\"y:title\"/></a>"
-                                   "<b><xsl:value-of select=\"note[\"/></b></xsl:template>"),
-                             "<doc><item><title>Apple</title><note>red</note></item></doc>");
-  EXPECT_EQ(output, Lines{"<doc><a></a><b></b></doc>"});
-  ASSERT_EQ(trace.lines.size(), 2u);
-  for (std::size_t i = 0; i < 2; ++i) {
-    const std::string pattern = i == 0 ? "y:title" : "note[";
-    EXPECT_NE(trace.lines[i].find("match=\"item\""), std::string::npos) << trace.lines[i];
-    EXPECT_NE(trace.lines[i].find("select=\"" + pattern + "\""), std::string::npos) << trace.lines[i];
+  for (const std::string pattern : {"y:title", "note["}) {
+    trace.lines.clear();
+    apply(sheet("<xsl:template match=\"item\"><a><xsl:value-of select=\"" + pattern +
+                "\"/></a><b><xsl:value-of select=\"note\"/></b></xsl:template>"),
+          "<doc><item><title>Apple</title><note>red</note></item></doc>");
+    // The instance stops at the first: one line.
+    ASSERT_EQ(trace.lines.size(), 1u) << pattern;
+    EXPECT_NE(trace.lines[0].find("match=\"item\""), std::string::npos) << trace.lines[0];
+    EXPECT_NE(trace.lines[0].find("select=\"" + pattern + "\""), std::string::npos) << trace.lines[0];
   }
 }
 

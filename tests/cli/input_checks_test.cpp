@@ -234,16 +234,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "in/doc1.xml:1: warning: <seealso> に制御文字 U+0081 があります: ブラウザーには何も表示されません\n"
                     "in/doc1.xml:1: warning: 関連項目 \"a\xc2\x81\" に一致する項目がありません (a001.html)\n",
                     2, "<list><e><title>a</title><seealso>a\xc2\x81</seealso></e><e><title>b</title></e></list>"},
-        // A placeholder that occurs twice fills nothing, wherever it stands.
+        // A placeholder that occurs twice fills nothing, wherever it stands:
+        // told with the first page that came to fill it.
         WarningCase{"placeholder_twice",
-                    "in/cont-skel2.xml:3: warning: プレースホルダー <rfile> が 2 個あります (2, 3 行目): ちょうど 1 個でな"
-                    "いと、どのページでも項目の内容に置き換えられません\n",
-                    1, two_entries, cli_testing::declared_index_skeleton,
+                    "in/cont-skel2.xml:3: warning: プレースホルダー <rfile> が 2 個あります (2, 3 行目): 置き換えるときに"
+                    "ちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります (最初は a002.html)\n",
+                    1, "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title><file>io</file>"
+                    "</e>\n</list>", cli_testing::declared_index_skeleton,
                     "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p>"
                     "</body></html>"},
         WarningCase{"link_in_the_head_besides_the_placeholder",
-                    "in/cont-skel2.xml:2: warning: プレースホルダー <link> が 2 個あります (1, 2 行目): ちょうど 1 個でな"
-                    "いと、どのページでも項目の内容に置き換えられません\n",
+                    "in/cont-skel2.xml:2: warning: プレースホルダー <link> が 2 個あります (1, 2 行目): 置き換えるときに"
+                    "ちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります (最初は a001.html)\n",
                     1, two_entries, cli_testing::declared_index_skeleton,
                     "<html><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n"
                     "<body><h1><mokuji/></h1><p><link/></p></body></html>"},

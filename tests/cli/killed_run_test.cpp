@@ -97,9 +97,13 @@ TEST(KilledRun, LeavesEveryPageOldOrNewWholeAndTheNextRunNoTemporaryFile) {
 TEST(KilledRun, TheNextRunRemovesOnlyTheTemporaryFilesOfItsOwnPages) {
   TempDir in, out, scratch;
   cli_testing::write_inputs(in, cli_testing::entry_list(2, ""));
-  const std::set<std::string> left = {".index.html.aB3xY9", ".a001.html.000000", ".a5000.html.zzzzzz"};
-  const std::set<std::string> others = {".notes.txt.aB3xY9", ".a001.html.short", ".a01.html.aB3xY9", "a001.html.aB3xY9",
-                                        ".a001.htm.aB3xY9"};
+  const std::set<std::string> left = {".index.html.folianth-aB3xY9", ".a001.html.folianth-000000",
+                                      ".a5000.html.folianth-zzzzzz"};
+  // An author's files beside the pages, named as a person names them.
+  const std::set<std::string> others = {".notes.txt.folianth-aB3xY9", ".a001.html.folianth-short",
+                                        ".a01.html.folianth-aB3xY9",  "a001.html.folianth-aB3xY9",
+                                        ".a001.htm.folianth-aB3xY9",  ".index.html.backup",
+                                        ".a001.html.before",          ".a001.html.000000"};
   for (const auto& name : left) out.write(name, "");
   for (const auto& name : others) out.write(name, "someone else's\n");
 

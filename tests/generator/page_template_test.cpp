@@ -1,7 +1,8 @@
 // Pages and the index written from a skeleton's markup cut once must be the
-// bytes the same page gets when it is built on a copy of the skeleton's tree
-// and saved, for every skeleton the template takes; the others are left to
-// the tree.
+// bytes the same page gets when its operations run one after the other on a
+// copy of the skeleton's tree, each finding its placeholder as the tree
+// stands at its turn, and it is saved, for every skeleton the template
+// takes; the others are left to the tree.
 
 #include <optional>
 #include <string>
@@ -155,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<html><body><mokuji/><p><mokuji/></p><rarguments/><link/><link/></body></html>", true},
         SkeletonCase{"link_alone_in_its_element", "<html><body><p><link/></p><span><rfile/></span></body></html>", true},
         SkeletonCase{"placeholder_in_another", "<html><body><rdescription><mokuji/></rdescription></body></html>",
+                     false},
+        // Which "link" a page finds depends on whether it filled "rfile".
+        SkeletonCase{"repeated_one_inside_another", "<html><body><rfile><link/></rfile><p><link/></p></body></html>",
+                     false},
+        SkeletonCase{"repeated_inside_itself", "<html><body><p><link><link/></link></p><mokuji/></body></html>",
                      false},
         SkeletonCase{"placeholder_in_a_void_element", "<html><body><br><link/></br></body></html>", false},
         SkeletonCase{"placeholder_as_root", "<rfile><link/></rfile>", false},

@@ -35,30 +35,25 @@ std::string repeated_bytes(std::size_t size) {
   return bytes;
 }
 
-std::string tens_of_digits(int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += "0123456789";
-  return bytes;
-}
-
 TEST(ByteDigest, GivesTheKnownValues) {
-  // The published values of XXH64 with seed 0.
+  // The published SHA-256 test vectors.
   const struct {
     std::string bytes;
-    std::uint64_t digest;
+    const char* digest;
   } cases[] = {
-      {"", 0xef46db3751d8e999ULL},
-      {"a", 0xd24ec4f1a98c6e5bULL},
-      {"abc", 0x44bc2cf5ad770999ULL},
-      {tens_of_digits(10), 0xf80e7b96315afffaULL},
-      {repeated_bytes(768) + "xyz", 0xe921a1b45bd779f8ULL},
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const auto& each : cases) EXPECT_EQ(generator::digest_of(each.bytes), each.digest) << each.bytes.size();
+  for (const auto& each : cases)
+    EXPECT_EQ(generator::digest_text(generator::digest_of(each.bytes)), each.digest) << each.bytes.size();
 }
 
 TEST(ByteDigest, IsTheSameForEverySplitOfTheBytes) {
   const std::string bytes = repeated_bytes(200);
-  const std::uint64_t whole = generator::digest_of(bytes);
+  const generator::Digest whole = generator::digest_of(bytes);
   for (std::size_t piece : {1u, 3u, 7u, 31u, 32u, 33u, 64u, 199u}) {
     generator::ByteDigest digest;
     for (std::size_t at = 0; at < bytes.size(); at += piece) digest.add(std::string_view(bytes).substr(at, piece));
@@ -82,7 +77,7 @@ class RunRecordFiles : public testing::Test {
   }
 
   RunInputs inputs() const {
-    const auto digests = generator::digest_inputs(in.dir());
+    const auto digests = generator::digest_inputs(generator::RunFiles::open(in.dir()));
     EXPECT_TRUE(digests.has_value());
     return {digests.value_or(std::vector<generator::InputDigest>{}), "0.1.0", ""};
   }
@@ -165,11 +160,11 @@ TEST_F(RunRecordFiles, DigestOfTheInputsFailsWhenOneIsMissing) {
   for (const auto& name : generator::run_input_names) {
     const std::string kept = in.read(name);
     std::filesystem::remove(in.file(name));
-    EXPECT_FALSE(generator::digest_inputs(in.dir())) << name;
+    EXPECT_FALSE(generator::digest_inputs(generator::RunFiles::open(in.dir()))) << name;
     in.write(name, kept);
   }
   std::filesystem::create_directory(in.file("missing"));
-  EXPECT_FALSE(generator::digest_inputs(in.file("missing") + "/"));
+  EXPECT_FALSE(generator::digest_inputs(generator::RunFiles::open(in.file("missing") + "/")));
 }
 
 TEST_F(RunRecordFiles, FindsEveryFileChangedByHand) {
@@ -258,14 +253,12 @@ TEST_F(RunRecordFiles, IsIgnoredWhenMissingOrNoRegularFile) {
 
 // A record's text with the closing line that vouches for it.
 std::string vouched(const std::string& body) {
-  char digest[17];
-  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(generator::digest_of(body)));
-  return body + "end " + digest + "\n";
+  return body + "end " + generator::digest_text(generator::digest_of(body)) + "\n";
 }
 
 TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
   const std::string good_body =
-      "folianth-run 2\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef doc1.xml\nentries 2\n"
+      "folianth-run 3\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef doc1.xml\nentries 2\n"
       "warning 5 0 a001.html no%20such x\nfile 10 1700000000000000000 1700000000000000001 42 1 a001.html\n";
   out.write(std::string(generator::run_record_name), vouched(good_body));
   ASSERT_TRUE(generator::load_run_record(out.dir()));
@@ -283,28 +276,28 @@ TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
          text[text.find("doc1")] = 'D';
          return text;
        }()},
-      {"other format version", vouched("folianth-run 1" + good_body.substr(14))},
+      {"other format version", vouched("folianth-run 2" + good_body.substr(14))},
       {"no end line", good_body},
       {"line after the end", full + "entries 3\n"},
       {"line unknown", vouched(good_body + "extra 1\n")},
-      {"line out of order", vouched("folianth-run 2\noptions \nprogram 0.1.0\nentries 2\n")},
-      {"entries missing", vouched("folianth-run 2\nprogram 0.1.0\noptions \n")},
-      {"field too many", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries 2 3\n")},
-      {"number with sign", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries +2\n")},
-      {"number not one", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries 2x\n")},
-      {"number too large", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
-      {"number negative", vouched("folianth-run 2\nprogram 0.1.0\noptions \nentries -2\n")},
-      {"minus alone", vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 a001.html\n")},
+      {"line out of order", vouched("folianth-run 3\noptions \nprogram 0.1.0\nentries 2\n")},
+      {"entries missing", vouched("folianth-run 3\nprogram 0.1.0\noptions \n")},
+      {"field too many", vouched("folianth-run 3\nprogram 0.1.0\noptions \nentries 2 3\n")},
+      {"number with sign", vouched("folianth-run 3\nprogram 0.1.0\noptions \nentries +2\n")},
+      {"number not one", vouched("folianth-run 3\nprogram 0.1.0\noptions \nentries 2x\n")},
+      {"number too large", vouched("folianth-run 3\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
+      {"number negative", vouched("folianth-run 3\nprogram 0.1.0\noptions \nentries -2\n")},
+      {"minus alone", vouched("folianth-run 3\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 a001.html\n")},
       {"time past its range",
-       vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 a001.html\n")},
-      {"escape cut", vouched("folianth-run 2\nprogram 0.1.%2\noptions \nentries 2\n")},
-      {"escape not hex", vouched("folianth-run 2\nprogram 0.1.%G0\noptions \nentries 2\n")},
-      {"escape not needed", vouched("folianth-run 2\nprogram 0.1.%41\noptions \nentries 2\n")},
-      {"raw tab", vouched("folianth-run 2\nprogram 0.1\t0\noptions \nentries 2\n")},
-      {"digest too short", vouched("folianth-run 2\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
+       vouched("folianth-run 3\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 a001.html\n")},
+      {"escape cut", vouched("folianth-run 3\nprogram 0.1.%2\noptions \nentries 2\n")},
+      {"escape not hex", vouched("folianth-run 3\nprogram 0.1.%G0\noptions \nentries 2\n")},
+      {"escape not needed", vouched("folianth-run 3\nprogram 0.1.%41\noptions \nentries 2\n")},
+      {"raw tab", vouched("folianth-run 3\nprogram 0.1\t0\noptions \nentries 2\n")},
+      {"digest too short", vouched("folianth-run 3\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
       {"file name with separator",
-       vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 x/a001.html\n")},
-      {"settled neither 0 nor 1", vouched("folianth-run 2\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 a001.html\n")},
+       vouched("folianth-run 3\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 x/a001.html\n")},
+      {"settled neither 0 nor 1", vouched("folianth-run 3\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 a001.html\n")},
   };
   for (const auto& each : cases) {
     out.write(std::string(generator::run_record_name), each.text);

@@ -2,7 +2,10 @@
 // writes nothing and parses nothing, unless something the manual is made
 // from, or a file of it, has changed since.
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -59,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"nothing", [](auto&, auto&) {}, true},
         Change{"a_page_edited_by_hand", [](auto&, auto& out) { out.write("a002.html", "<html>mine</html>\r\n"); },
                false},
+        Change{"a_page_edited_with_its_size_and_time_kept",
+               [](auto&, auto& out) {
+                 const fs::path page = out.path() / "a002.html";
+                 const auto time = fs::last_write_time(page);
+                 std::string bytes = out.read("a002.html");
+                 bytes[bytes.find("close")] = 'C';
+                 out.write("a002.html", bytes);
+                 fs::last_write_time(page, time);
+               },
+               false},
         Change{"a_page_removed", [](auto&, auto& out) { fs::remove(out.path() / "a001.html"); }, false},
         Change{"the_index_removed", [](auto&, auto& out) { fs::remove(out.path() / "index.html"); }, false},
         Change{"the_entry_list_changed",
@@ -86,6 +99,73 @@ TEST_F(UnchangedManualTest, TellsAgainOfPagesAnEarlierRunLeft) {
   ASSERT_EQ(module.list_doc, nullptr);
   EXPECT_EQ(second.stale_pages, std::vector<std::string>{"a007.html"});
   ASSERT_FALSE(second.warnings.empty());
+}
+
+// The record as a published output directory shows it: nothing of the
+// author's machine in it, and yet a skip gives the recorded warnings placed
+// in the files as this run names them.
+TEST_F(UnchangedManualTest, RecordNamesNoDirectoryAndASkipGivesTheWarningsWithThePresentPaths) {
+  module.skip_unchanged_manual = true;
+  const generator::ManualReport first = run(two_entries);
+  ASSERT_FALSE(first.warnings.empty());
+  const std::string record = out.read(std::string(generator::run_record_name));
+  for (const std::string& path : {in.path().string(), out.path().string(), fs::temp_directory_path().string()})
+    EXPECT_EQ(record.find(path), std::string::npos) << path << " in\n" << record;
+  if (const char* user = std::getenv("USER"); user && std::string(user).size() > 2) {
+    EXPECT_EQ(record.find(user), std::string::npos) << user;
+  }
+  // The libraries that read the inputs and convert the pages (blanks
+  // written as %20).
+  EXPECT_NE(record.find("%20libxml2%20"), std::string::npos) << record;
+  EXPECT_NE(record.find("%20ICU%20"), std::string::npos) << record;
+
+  // The same directories, named another way.
+  const std::string in_again = (in.path() / "." / "").string();
+  const std::string out_again = (out.path() / "." / "").string();
+  const generator::ManualReport second = module.run(in_again, out_again);
+  ASSERT_EQ(module.list_doc, nullptr) << "not skipped";
+  ASSERT_EQ(second.warnings.size(), first.warnings.size());
+  for (std::size_t i = 0; i < first.warnings.size(); ++i) {
+    platform::Diagnostic expected = first.warnings[i];
+    expected.path = testing_support::replaced(expected.path, in.dir(), module.in_dir);
+    EXPECT_EQ(second.warnings[i], expected) << i;
+    EXPECT_EQ(second.warnings[i].path.rfind(in_again, 0), 0u) << second.warnings[i].path;
+  }
+}
+
+TEST_F(UnchangedManualTest, IsMadeInFullWhereTheFileSystemKeepsNoChangeTimeOfItsOwn) {
+  module.skip_unchanged_manual = true;
+  run(two_entries);
+  ASSERT_TRUE(out.exists(std::string(generator::run_record_name)));
+  module.output_keeps_change_time = [](const std::string&) { return false; };
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_TRUE(module.run(in.path().string(), out.path().string()).written);
+    EXPECT_NE(module.list_doc, nullptr) << again;
+    EXPECT_FALSE(out.exists(std::string(generator::run_record_name))) << again;
+  }
+}
+
+TEST_F(UnchangedManualTest, APageWithATimeInTheFutureIsMendedByOneFullRun) {
+  module.skip_unchanged_manual = true;
+  run(two_entries);
+  const fs::path page = out.path() / "a002.html";
+  fs::last_write_time(page, fs::file_time_type::clock::now() + std::chrono::hours(24 * 30));
+  module.run(in.path().string(), out.path().string());
+  EXPECT_NE(module.list_doc, nullptr) << "the page was changed: a full run";
+  module.run(in.path().string(), out.path().string());
+  EXPECT_EQ(module.list_doc, nullptr) << "not skipped after the full run";
+}
+
+TEST_F(UnchangedManualTest, ARecordLargerThanTheRunCouldWriteIsNotTaken) {
+  module.skip_unchanged_manual = true;
+  run(two_entries);
+  std::optional<generator::RunRecord> record = generator::load_run_record(out.dir());
+  ASSERT_TRUE(record);
+  // Current in every other way, but too large for inputs of these sizes.
+  record->warnings.front().text = std::string(std::size_t{2} << 20, 'w');
+  generator::save_run_record(out.dir(), *record);
+  module.run(in.path().string(), out.path().string());
+  EXPECT_NE(module.list_doc, nullptr) << "skipped over the large record";
 }
 
 }  // namespace

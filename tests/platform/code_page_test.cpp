@@ -3,7 +3,10 @@
 
 #include "platform/code_page.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,61 @@ TEST(EncodingNames, UnknownNameIsRejected) {
   for (const char* name : {"no-such-encoding", ""}) {
     EXPECT_THROW(to_encoding("x", name), std::invalid_argument) << name;
   }
+}
+
+// The characters Unicode calls default ignorable, which a converter may
+// drop as if they were never there, are written as references like every
+// other character the code page lacks.
+TEST(CodePage, DefaultIgnorableCharactersBecomeReferences) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\u00ADb", "a&#xAD;b"},        {"\u200B", "&#x200B;"},  {"\u200D", "&#x200D;"},
+      {"\uFEFF\u5B8C", "&#xFEFF;\x8A\xAE"}, {"\u034F", "&#x34F;"},  {"\u2060", "&#x2060;"},
+      {"\uFE00", "&#xFE00;"},          {"\uFE0F", "&#xFE0F;"},  {"\U000E0100", "&#xE0100;"},
+      {"\u180B", "&#x180B;"},          {"\u3164", "&#x3164;"},  {"\uFFA0", "&#xFFA0;"},
+  };
+  for (const auto& [text, bytes] : cases) EXPECT_EQ(to_system_code_page(text), bytes) << bytes;
+}
+
+// Every Unicode scalar value outside ASCII, each on a line of its own:
+// none may vanish. A character comes out either as bytes of the code page
+// or as the reference to itself. Line feeds never stand inside a
+// double-byte character, so the lines stay apart.
+TEST(CodePage, NoCharacterOfTheWholeRangeIsLost) {
+  std::string text;
+  std::vector<char32_t> code_points;
+  for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    code_points.push_back(c);
+    if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (c >> 18));
+      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    if (c >= 0x80) text += static_cast<char>(0x80 | (c & 0x3F));
+    text += '\n';
+  }
+  const std::string bytes = to_system_code_page(text);
+  std::size_t line = 0;
+  std::size_t start = 0;
+  std::size_t lost = 0;
+  for (std::size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', start)) {
+    ASSERT_LT(line, code_points.size());
+    const std::string piece = bytes.substr(start, end - start);
+    char reference[16];
+    std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(code_points[line]));
+    if (piece.empty() || (piece.front() == '&' && piece != reference)) {
+      if (++lost <= 10) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(code_points[line]) << ": " << piece;
+    }
+    ++line;
+    start = end + 1;
+  }
+  EXPECT_EQ(line, code_points.size());
+  EXPECT_EQ(lost, 0u);
 }
 
 }  // namespace

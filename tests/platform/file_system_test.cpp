@@ -4,7 +4,6 @@
 // an offset, listings and file identities.
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -147,21 +146,25 @@ TEST_P(FileSystem, StatusMovesWhenAFileIsReplacedAndOnlyThen) {
 }
 
 TEST_P(FileSystem, RemovesTheTemporaryFilesOfAKilledWriterOnly) {
-  for (const char* name : {".a001.html.Ab3xYz", ".a002.html.q1w2e3", ".a001.html.short", "a001.html"})
+  for (const char* name : {".a001.html.folianth-Ab3xYz", ".a002.html.folianth-q1w2e3", ".a001.html.Ab3xYz",
+                           ".a001.html.folianth-short", "a001.html"})
     std::ofstream(dir_ / name) << "x";
-  fs::create_directory(dir_ / ".a003.html.dirABC");
+  fs::create_directory(dir_ / ".a003.html.folianth-dirABC");
   const std::size_t removed = platform::remove_stale_temporaries(
       typed_, [](std::string_view name) { return name == "a001.html" || name == "a003.html"; });
   EXPECT_EQ(removed, 1u);
   EXPECT_EQ(names_in(dir_),
-            (std::set<std::string>{".a002.html.q1w2e3", ".a001.html.short", "a001.html", ".a003.html.dirABC"}));
+            (std::set<std::string>{".a002.html.folianth-q1w2e3", ".a001.html.Ab3xYz", ".a001.html.folianth-short",
+                                   "a001.html", ".a003.html.folianth-dirABC"}));
 }
 
-TEST_P(FileSystem, RemovesAFileAndSaysWhyWhenItCannot) {
+TEST_P(FileSystem, RemovesAFileAndSaysWhenThereWasNone) {
   std::ofstream(dir_ / "a009.html") << "x";
-  EXPECT_EQ(platform::remove_file(typed_ + "a009.html"), std::nullopt);
+  EXPECT_TRUE(platform::remove_output_file(typed_ + "a009.html"));
   EXPECT_FALSE(fs::exists(dir_ / "a009.html"));
-  EXPECT_EQ(platform::remove_file(typed_ + "a009.html"), platform::error_text(ENOENT));
+  EXPECT_FALSE(platform::remove_output_file(typed_ + "a009.html"));
+  fs::create_directory(dir_ / "a010.html");
+  EXPECT_THROW(platform::remove_output_file(typed_ + "a010.html"), platform::FileError);
 }
 
 TEST_P(FileSystem, ALockedDirectoryMakesAnotherHolderWaitUntilItIsFree) {
@@ -213,18 +216,23 @@ TEST(FileSystem, AFileIsReadAtAnyOffsetFromSeveralThreadsAtOnce) {
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes += static_cast<char>('a' + i % 23);
   root.write("list.xml", bytes);
-  std::uint64_t size = 0;
-  const platform::FileDescriptor file = platform::open_input_file(root.file("list.xml"), size);
-  ASSERT_EQ(size, bytes.size());
+  const platform::InputFile input = platform::InputFile::open(root.file("list.xml"));
+  ASSERT_TRUE(input.is_open());
+  ASSERT_EQ(input.opened_as().size, bytes.size());
   std::vector<std::thread> readers;
   std::atomic<int> wrong = 0;
   for (int t = 0; t < 4; ++t) {
     readers.emplace_back([&, t] {
       for (std::uint64_t offset = t * 997; offset < bytes.size(); offset += 4 * 997 + 13) {
-        char buffer[1500];
-        const long got = platform::read_at(file.get(), buffer, sizeof buffer, offset);
-        const std::size_t expected = std::min<std::size_t>(sizeof buffer, bytes.size() - offset);
-        if (got != static_cast<long>(expected) || std::string_view(buffer, expected) != bytes.substr(offset, expected))
+        char through_input[1500];
+        char through_descriptor[1500];
+        const std::size_t expected = std::min<std::size_t>(sizeof through_input, bytes.size() - offset);
+        const std::size_t got = input.read_at(offset, through_input, sizeof through_input);
+        const long got_by_descriptor =
+            platform::read_at(input.fd(), through_descriptor, sizeof through_descriptor, offset);
+        if (got != expected || std::string_view(through_input, expected) != bytes.substr(offset, expected) ||
+            got_by_descriptor != static_cast<long>(expected) ||
+            std::string_view(through_descriptor, expected) != bytes.substr(offset, expected))
           ++wrong;
       }
     });
@@ -232,7 +240,9 @@ TEST(FileSystem, AFileIsReadAtAnyOffsetFromSeveralThreadsAtOnce) {
   for (auto& reader : readers) reader.join();
   EXPECT_EQ(wrong, 0);
   char past_end[8];
-  EXPECT_EQ(platform::read_at(file.get(), past_end, sizeof past_end, bytes.size()), 0);
+  EXPECT_EQ(input.read_at(bytes.size(), past_end, sizeof past_end), 0u);
+  EXPECT_EQ(platform::read_at(input.fd(), past_end, sizeof past_end, bytes.size()), 0);
+  EXPECT_NO_THROW(input.check_unchanged());
 }
 
 TEST(FileSystem, TheProgramFileIsFound) {

@@ -100,6 +100,51 @@ TEST_P(RefusedBeforeReading, IsFileErrorNamingTheFileAndWhatItIs) {
   ::alarm(0);
 }
 
+// An open input is read whole, in pieces and by offset from the file it
+// opened, also once another file has taken its name; any change of the open
+// file since its opening is found.
+TEST(InputFile, ReadsTheFileItOpenedAndFindsItChanged) {
+  TempDir dir;
+  dir.write("doc1.xml", "<list>old</list>");
+  const platform::InputFile file = platform::InputFile::open(dir.file("doc1.xml"));
+  ASSERT_TRUE(file.is_open());
+  EXPECT_NO_THROW(file.check_unchanged());
+  dir.write("new.xml", "<list>new</list>");
+  fs::rename(dir.path() / "new.xml", dir.path() / "doc1.xml");
+  EXPECT_EQ(file.read_all(), "<list>old</list>");
+  std::string joined;
+  file.read_in_pieces([&](std::string_view piece) { joined += piece; });
+  EXPECT_EQ(joined, "<list>old</list>");
+  char middle[3];
+  ASSERT_EQ(file.read_at(6, middle, 3), 3u);
+  EXPECT_EQ(std::string_view(middle, 3), "old");
+  // Unlinked by the rename: its change time moved.
+  EXPECT_THROW(file.check_unchanged(), FileError);
+
+  const platform::InputFile rewritten = platform::InputFile::open(dir.file("doc1.xml"));
+  dir.write("doc1.xml", "<list>NEW</list>");
+  try {
+    rewritten.check_unchanged();
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), dir.file("doc1.xml") + ": cannot read: it changed while it was read");
+  }
+}
+
+TEST(InputFile, ThatCouldNotBeOpenedThrowsTheOpeningsErrorWhenRead) {
+  TempDir dir;
+  const platform::InputFile file = platform::InputFile::open(dir.file("doc1.xml"));
+  EXPECT_FALSE(file.is_open());
+  for (int read = 0; read < 2; ++read) {
+    try {
+      read == 0 ? (void)file.read_all() : file.read_in_pieces([](std::string_view) {});
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), dir.file("doc1.xml") + ": cannot open: No such file or directory");
+    }
+  }
+}
+
 constexpr const char* over_the_limit = "it holds 1073741825 bytes, more than the 1073741824 (1 GiB) an input file may hold";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -123,7 +126,41 @@ TEST(OutputDirectoryLock, GoesWithAProcessThatIsKilled) {
   EXPECT_EQ(waits, 0);
 }
 
-TEST(OutputDirectoryLock, ADirectoryThatCannotBeOpenedIsNotLocked) {
+// What a child process, unprivileged, found of a directory it may write but
+// not read: 0 refused as it should be, 1 locked, 2 another error, 3 could
+// not become unprivileged.
+int lock_unreadable_directory(const TempDir& dir) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0) {
+      const passwd* nobody = ::getpwnam("nobody");
+      if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
+    }
+    try {
+      const platform::OutputDirectoryLock lock(dir.dir(), [] {});
+      ::_exit(1);
+    } catch (const platform::FileError& error) {
+      ::_exit(std::string(error.what()) == dir.dir() + ": cannot lock: Permission denied" ? 0 : 2);
+    }
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 2;
+  return WEXITSTATUS(status);
+}
+
+TEST(OutputDirectoryLock, ADirectoryThatCanBeWrittenButNotReadIsRefusedNamingIt) {
+  TempDir dir;
+  // Its owner, or anyone when the test runs as root and the child as
+  // another user, may write into it and go through it, not read it.
+  const auto mode = ::geteuid() == 0 ? 0333 : 0300;
+  ASSERT_EQ(::chmod(dir.dir().c_str(), mode), 0);
+  const int found = lock_unreadable_directory(dir);
+  ::chmod(dir.dir().c_str(), 0700);
+  if (found == 3) GTEST_SKIP() << "running as root and cannot run as \"nobody\"";
+  EXPECT_EQ(found, 0) << "1: locked; 2: another error";
+}
+
+TEST(OutputDirectoryLock, ADirectoryThatIsNotThereIsNotLocked) {
   TempDir dir;
   dir.write("file", "");
   for (const std::string& path : {dir.file("missing/"), dir.file("file")}) {

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/output_file.h"
+#include "platform/detail/output_file_modes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -352,6 +353,36 @@ TEST(WriteFileAtomically, WithoutProcFilesAreWrittenThroughANamedTemporaryFile) 
 // The temporary file a killed writer leaves is one that
 // remove_stale_temporaries takes away. Without /proc the temporary file is
 // named while it is written, so a large write gives time to kill it there.
+// A file system that keeps no modes (FAT) refuses to set one; the page is
+// replaced all the same. Any other failure to set it is a failure to write.
+TEST(WriteFileAtomically, ReplacesAPageWhereNoModeCanBeKept) {
+  const struct {
+    int error;
+    platform::detail::ChangeMode refuse;
+    bool written;
+  } cases[] = {
+      {ENOSYS, [](int, mode_t) { return errno = ENOSYS, -1; }, true},
+      {EPERM, [](int, mode_t) { return errno = EPERM, -1; }, true},
+      {EOPNOTSUPP, [](int, mode_t) { return errno = EOPNOTSUPP, -1; }, true},
+      {EIO, [](int, mode_t) { return errno = EIO, -1; }, false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::strerror(each.error));
+    TempDir dir;
+    dir.write("a001.html", "old page");
+    try {
+      platform::detail::write_file_atomically(dir.file("a001.html"), "new page", platform::PriorFile::unknown,
+                                              each.refuse);
+      EXPECT_TRUE(each.written);
+    } catch (const FileError& error) {
+      EXPECT_FALSE(each.written);
+      EXPECT_EQ(error.reason(), std::strerror(each.error));
+    }
+    EXPECT_EQ(dir.read("a001.html"), each.written ? "new page" : "old page");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a001.html"});
+  }
+}
+
 TEST(RemoveStaleTemporaries, TakesAwayWhatAKilledWriterLeft) {
   TempDir dir;
   dir.write("a001.html", "old page");
@@ -377,22 +408,25 @@ TEST(RemoveStaleTemporaries, TakesAwayWhatAKilledWriterLeft) {
 
 TEST(RemoveStaleTemporaries, TakesAwayOnlyRegularFilesOfThePatternForTheNamesAsked) {
   TempDir dir;
-  const std::vector<std::string> stale = {".a001.html.Ab3dE9", ".index.html.zzzzzz", ".a1000.html.000000"};
+  const std::vector<std::string> stale = {".a001.html.folianth-Ab3dE9", ".index.html.folianth-zzzzzz",
+                                          ".a1000.html.folianth-000000"};
+  // Files a person may keep beside the pages, whatever they are named.
   const std::vector<std::string> kept = {
-      "a001.html",           ".a001.html",          ".a001.html.Ab3dE",  // five letters
-      ".a001.html.Ab3dE90",  ".a001.html.Ab-dE9",   "a001.html.Ab3dE9",   // no leading dot
-      ".doc1.xml.Ab3dE9",    ".a001.htmlXAb3dE9",   "..Ab3dE9"};
+      "a001.html",          ".a001.html",          ".a001.html.Ab3dE9",  ".index.html.backup",
+      ".a001.html.before",  ".a001.html.folianth-Ab3dE",                  // five letters
+      ".a001.html.folianth-Ab3dE90",  ".a001.html.folianth-Ab-dE9",  "a001.html.folianth-Ab3dE9",  // no leading dot
+      ".doc1.xml.folianth-Ab3dE9",    ".a001.htmlfolianth-Ab3dE9",   "..folianth-Ab3dE9", ".a001.html.Folianth-Ab3dE9"};
   for (const auto& name : stale) dir.write(name, "left");
   for (const auto& name : kept) dir.write(name, "kept");
-  fs::create_directory(dir.path() / ".a002.html.abcdef");
-  fs::create_symlink("a001.html", dir.path() / ".a003.html.abcdef");
+  fs::create_directory(dir.path() / ".a002.html.folianth-abcdef");
+  fs::create_symlink("a001.html", dir.path() / ".a003.html.folianth-abcdef");
 
   const auto is_page = [](std::string_view name) { return name == "index.html" || name.ends_with(".html"); };
   EXPECT_EQ(platform::remove_stale_temporaries(dir.dir(), is_page), stale.size());
 
   std::vector<std::string> expected = kept;
-  expected.push_back(".a002.html.abcdef");
-  expected.push_back(".a003.html.abcdef");
+  expected.push_back(".a002.html.folianth-abcdef");
+  expected.push_back(".a003.html.folianth-abcdef");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names_in(dir.path()), expected);
 }

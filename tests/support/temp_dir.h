@@ -38,8 +38,9 @@ class TempDir {
     std::ofstream out(path_ / name, std::ios::binary);
     out << bytes;
   }
-  std::string read(std::string_view name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+  std::string read(std::string_view name) const { return read_file(path_ / name); }
+  static std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
