@@ -1,6 +1,5 @@
-// The Windows side of input_file.h: wide-character names, binary mode (text
-// mode would turn CR LF into LF and stop at 0x1A), and reads by offset
-// through ReadFile, which share no file position.
+// The Windows side of input_file.h: wide-character names, binary mode, and
+// reads by offset through ReadFile, which share no file position.
 
 #include <cerrno>
 #include <string>
@@ -36,14 +35,23 @@ std::string last_error() { return error_text(windows::errno_of(::GetLastError())
 
 FileDescriptor detail::open_input(const std::string& path, FileVersion& version) {
   const std::wstring name = windows::wide(path);
-  FileDescriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-  if (file.get() < 0) {
-    const int error = errno;
+  // Shared for deletion too, so that another file may be renamed over it
+  // while it is read, as elsewhere: the reads go on in the file opened.
+  const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const std::string error = last_error();
     // Windows refuses to open a directory as a file.
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       throw FileError(path, "cannot read", not_regular(_S_IFDIR));
-    throw FileError(path, "cannot open", error_text(error));
+    throw FileError(path, "cannot open", error);
+  }
+  // Binary mode: text mode would turn CR LF into LF and stop at 0x1A.
+  FileDescriptor file(::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY));
+  if (file.get() < 0) {
+    ::CloseHandle(handle);
+    throw FileError(path, "cannot open", error_text(EMFILE));
   }
   struct _stat64 info {};
   if (::_fstat64(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));

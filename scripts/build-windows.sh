@@ -165,8 +165,12 @@ build_googletest() {
 build_nettle() {
   local src=$1 work=$cache/work/nettle
   rm -rf "$work" && mkdir -p "$work"
+  # The patches leave configure.ac newer than what is made of it, which
+  # would call for autoconf; the assembler sources would call for m4.
+  touch "$src/aclocal.m4" "$src/configure" "$src/stamp-h.in" "$src/config.h.in"
   (cd "$work" && CC=$mingw-gcc-posix CFLAGS=-O2 "$src/configure" --host=$mingw --prefix="$prefix" \
-    --enable-static --disable-shared --disable-documentation --disable-openssl --enable-mini-gmp >/dev/null &&
+    --enable-static --disable-shared --disable-documentation --disable-openssl --enable-mini-gmp \
+    --disable-assembler >/dev/null &&
     make -j "$jobs" >/dev/null && make install >/dev/null)
 }
 
