@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "dom/detail/outline_split.h"
 #include "platform/input_file.h"
+#include "platform/processors.h"
 
 namespace dom {
 
@@ -24,13 +24,15 @@ constexpr std::size_t piece_bytes = std::size_t{256} << 10;
 
 }  // namespace
 
-bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use) {
-  return read_outline(platform::InputFile::open(path), use);
+bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use,
+                  unsigned threads) {
+  return read_outline(platform::InputFile::open(path), use, threads);
 }
 
-bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use) {
+bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use,
+                  unsigned threads) {
   SplitLimits limits;
-  limits.threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
+  limits.threads = std::clamp(platform::thread_budget(threads), 1u, most_threads);
   limits.most_pieces = std::numeric_limits<std::size_t>::max();
   limits.least_piece_bytes = piece_bytes;
   limits.least_file_bytes = least_file_bytes;

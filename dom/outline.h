@@ -40,10 +40,13 @@ struct OutlineElement {
 // directly under the root, anything libxml2 complains about). The caller
 // then discards whatever `use` was given and loads the document with
 // Document::load, which gives the exact outcome and error. What `use`
-// throws ends the reading and reaches the caller.
-bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use);
+// throws ends the reading and reaches the caller. A long file is read on up
+// to `threads` threads (0: the processors the process may use).
+bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use,
+                  unsigned threads = 0);
 // As read_outline, from a file the caller has opened: every read of it,
 // however the file is cut, goes to that one open file.
-bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use);
+bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use,
+                  unsigned threads = 0);
 
 }  // namespace dom

@@ -4,7 +4,7 @@
 
 namespace generator {
 
-std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list) {
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list, unsigned threads) {
   std::vector<EntryRecord> entries;
   bool all_have_children = true;
   const bool read = dom::read_outline(list, [&](const dom::OutlineElement& element) {
@@ -24,7 +24,7 @@ std::optional<std::vector<EntryRecord>> read_entry_records(const platform::Input
       entry.add_child(child.name, child.text, child.line, i == 0);
     }
     all_have_children = all_have_children && entry.has_children();
-  });
+  }, threads);
   // An entry without a title is refused with the place the tree gives.
   if (!read || !all_have_children) return std::nullopt;
   return entries;

@@ -15,7 +15,8 @@ namespace generator {
 // The records of the entries of the list in `list`, in order; none when the
 // list cannot be read so, or fails a check that the run makes on its
 // entries: the run then loads its tree, which gives the exact outcome and
-// message.
-std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list);
+// message. A long list is read on up to `threads` threads (0: the
+// processors the process may use).
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list, unsigned threads = 0);
 
 }  // namespace generator

@@ -45,6 +45,13 @@ class SkeletonPage {
     return page_.getDoc()->getElementsByTagName(content_placeholders[placeholder].name).length() > 1;
   }
   void save(const std::string& path, platform::PriorFile target) const { page_.save(path, target); }
+  // Saves the page as an html5 page of the entry titled `entry_title`.
+  void save_html5(const std::string& path, platform::PriorFile target, std::string_view entry_title) const {
+    const dom::DocumentPtr doc = page_.getDoc();
+    declare_utf8(doc);
+    lead_title(doc, entry_title);
+    platform::write_file_atomically(path, html5_page_bytes(doc->documentElement()->xml()), target);
+  }
 
  private:
   skeleton::xml_skelton page_;
@@ -52,11 +59,15 @@ class SkeletonPage {
 
 }  // namespace
 
-PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles)
+PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles,
+                   PageFormat format)
     : messages_(&messages),
       skeleton_(&content_skeleton),
-      template_(content_skeleton.getDoc() ? PageTemplate::of(*content_skeleton.getDoc()) : std::nullopt),
-      titles_(std::move(titles)) {}
+      template_(content_skeleton.getDoc() && format == PageFormat::system_code_page
+                    ? PageTemplate::of(*content_skeleton.getDoc())
+                    : std::nullopt),
+      titles_(std::move(titles)),
+      format_(format) {}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
@@ -75,7 +86,8 @@ void PagePass::keep(Findings& findings, const std::string& page) {
 
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
-                           const std::function<void(std::size_t written, std::size_t total)>& pages_written) {
+                           const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                           unsigned threads, std::stop_token stop) {
   const std::size_t count = entries.size();
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
@@ -89,7 +101,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
   // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
   make_pages(
-      count, page_threads(new_pages, count),
+      count, page_threads(new_pages, count, threads),
       [&](std::size_t i) {
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;
@@ -99,7 +111,8 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
       },
       [&](std::size_t written) {
         if (pages_written) pages_written(written, count);
-      });
+      },
+      std::move(stop));
   for (std::size_t i = 0; i < count; ++i)
     if (findings[i]) keep(*findings[i], filenames[i]);
 }
@@ -113,7 +126,8 @@ void PagePass::build_page(const EntryRecord& entry, const std::string& path, pla
   } else {
     SkeletonPage page(*messages_, *skeleton_);
     fill_page(page, entry, path, findings);
-    page.save(path, target);
+    if (format_ == PageFormat::html5) page.save_html5(path, target, entry.title());
+    else page.save(path, target);
   }
 }
 

@@ -1,12 +1,17 @@
 #include "generator/page_workers.h"
 
+#include "generator/run_error.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/processors.h"
 
 namespace generator {
 namespace {
@@ -20,12 +25,13 @@ constexpr unsigned max_threads_for_present_pages = 8;
 
 class PageQueue {
  public:
-  PageQueue(std::size_t count, const std::function<void(std::size_t)>& make_page)
-      : count_(count), make_page_(make_page) {}
+  PageQueue(std::size_t count, const std::function<void(std::size_t)>& make_page, std::stop_token stop)
+      : count_(count), make_page_(make_page), stop_(std::move(stop)) {}
 
   // Makes the next page; false when none is left to begin or the page
   // failed.
   bool make_next() {
+    if (stop_.stop_requested()) return false;
     const std::size_t page = next_.fetch_add(1);
     if (page >= count_ || page > first_failed_.load()) return false;
     try {
@@ -57,6 +63,7 @@ class PageQueue {
  private:
   const std::size_t count_;
   const std::function<void(std::size_t)>& make_page_;
+  const std::stop_token stop_;
   std::atomic<std::size_t> next_{0};
   std::atomic<std::size_t> done_{0};
   std::atomic<std::size_t> first_failed_{std::numeric_limits<std::size_t>::max()};
@@ -67,8 +74,8 @@ class PageQueue {
 }  // namespace
 
 void make_pages(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& make_page,
-                const std::function<void(std::size_t)>& pages_done) {
-  PageQueue queue(count, make_page);
+                const std::function<void(std::size_t)>& pages_done, std::stop_token stop) {
+  PageQueue queue(count, make_page, stop);
   std::size_t reported = 0;
   {
     const std::size_t helpers = std::min<std::size_t>(count, std::max(threads, 1u)) - (count > 0 ? 1 : 0);
@@ -87,12 +94,13 @@ void make_pages(std::size_t count, unsigned threads, const std::function<void(st
     }
   }  // the workers are joined here
   queue.rethrow_failure();
+  if (queue.done() != count) throw RunStopped();
   if (reported != count) pages_done(count);
 }
 
-unsigned page_threads(std::size_t new_pages, std::size_t pages) {
+unsigned page_threads(std::size_t new_pages, std::size_t pages, unsigned budget) {
   const unsigned most = new_pages * 2 > pages ? max_threads_for_new_pages : max_threads_for_present_pages;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, most);
+  return std::clamp(platform::thread_budget(budget), 1u, most);
 }
 
 }  // namespace generator

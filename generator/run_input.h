@@ -3,6 +3,7 @@
 // and what the checks had to say that does not stop the run.
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ class RunInput {
     std::vector<int> lines;
   };
   std::vector<RepeatedPlaceholder> repeated_placeholders;
+
+  // Asks the run to stop before its next page (Module1::run).
+  std::stop_token stop;
 };
 
 }  // namespace generator

@@ -30,6 +30,7 @@
 #include "platform/directory_files.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
+#include "platform/processors.h"
 #include "platform/text_file.h"
 
 namespace generator {
@@ -58,7 +59,7 @@ constexpr unsigned most_stat_threads = 8;
 // are many; false when any call returned false.
 template <typename Work>
 bool for_each_file(std::size_t count, const Work& work) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned processors = platform::usable_processors();
   const std::size_t threads =
       std::clamp<std::size_t>(count / files_per_thread, 1, std::min(processors, most_stat_threads));
   std::vector<char> ok(threads, 1);

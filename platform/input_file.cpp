@@ -28,7 +28,7 @@ InputFile InputFile::open(const std::string& path) {
 
 void InputFile::throw_if_not_open() const {
   if (failure_) throw *failure_;
-  if (!is_open()) throw FileError(path_, "cannot open", error_text(EBADF));
+  if (!is_open()) throw FileError(path_, "cannot open", EBADF);
 }
 
 std::size_t InputFile::read_at(std::uint64_t offset, char* buffer, std::size_t count) const {

@@ -45,16 +45,16 @@ FileDescriptor detail::open_input(const std::string& path, FileVersion& version)
     struct stat info {};
     if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
       throw FileError(path, "cannot read", not_regular(info.st_mode));
-    throw FileError(path, "cannot open", error_text(error));
+    throw FileError(path, "cannot open", error);
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));
+  if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", errno);
   if (!S_ISREG(info.st_mode)) throw FileError(path, "cannot read", not_regular(info.st_mode));
   version = version_of(info);
   if (version.size > max_input_file_bytes) throw FileError(path, "cannot read", detail::too_large(version.size));
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    throw FileError(path, "cannot read", error_text(errno));
+    throw FileError(path, "cannot read", errno);
   return file;
 }
 
@@ -65,7 +65,7 @@ std::size_t detail::read_input_at(int fd, const std::string& path, std::uint64_t
     const ssize_t got = ::pread(fd, buffer + given, count - given, static_cast<off_t>(offset + given));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path, "cannot read", error_text(errno));
+      throw FileError(path, "cannot read", errno);
     }
     if (got == 0) break;
     given += static_cast<std::size_t>(got);
@@ -75,7 +75,7 @@ std::size_t detail::read_input_at(int fd, const std::string& path, std::uint64_t
 
 FileVersion detail::version_now(int fd, const std::string& path) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) throw FileError(path, "cannot read", error_text(errno));
+  if (::fstat(fd, &info) != 0) throw FileError(path, "cannot read", errno);
   return version_of(info);
 }
 

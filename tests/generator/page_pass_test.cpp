@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -112,6 +113,46 @@ TEST(MakePages, AnExceptionFromTheProgressStopsEveryThread) {
                    }),
                std::runtime_error);
   EXPECT_LT(made.load(), 100000u);
+}
+
+// A stop begins no more pages: the ones begun finish, and the run is told
+// it stopped.
+TEST(MakePages, AStopRequestBeginsNoMorePagesAndFinishesTheOnesBegun) {
+  for (const unsigned threads : {1u, 4u}) {
+    for (const std::size_t stop_at : {std::size_t{0}, std::size_t{10}}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + ", stop at page " + std::to_string(stop_at));
+      std::stop_source stop;
+      if (stop_at == 0) stop.request_stop();
+      std::atomic<std::size_t> begun{0}, finished{0};
+      std::vector<std::atomic<int>> made(100000);
+      EXPECT_THROW(generator::make_pages(
+                       made.size(), threads,
+                       [&](std::size_t page) {
+                         ++begun;
+                         if (page == stop_at) stop.request_stop();
+                         ++made[page];
+                         ++finished;
+                       },
+                       [](std::size_t) {}, stop.get_token()),
+                   generator::RunStopped);
+      EXPECT_EQ(begun.load(), finished.load());
+      EXPECT_LT(finished.load(), made.size());
+      EXPECT_LE(finished.load(), stop_at + threads);
+      for (std::size_t page = 0; page < made.size(); ++page) ASSERT_LE(made[page].load(), 1) << page;
+    }
+  }
+}
+
+TEST(MakePages, AStopAfterTheLastPageIsNoStop) {
+  std::stop_source stop;
+  std::size_t made = 0;
+  generator::make_pages(
+      5, 1, [&](std::size_t) { ++made; },
+      [&](std::size_t done) {
+        if (done == 5) stop.request_stop();
+      },
+      stop.get_token());
+  EXPECT_EQ(made, 5u);
 }
 
 std::string entries_with_missing_references(int count) {
