@@ -43,7 +43,8 @@ HANDLE as_handle(int value) { return reinterpret_cast<HANDLE>(static_cast<std::i
 
 }  // namespace
 
-OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std::function<void()>& on_wait) {
+OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std::function<void()>& on_wait,
+                                         std::stop_token stop) {
   const std::wstring name = mutex_name(directory);
   if (name.empty()) return;
   const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
@@ -51,7 +52,16 @@ OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std
   DWORD waited = ::WaitForSingleObject(mutex, 0);
   if (waited == WAIT_TIMEOUT) {
     if (on_wait) on_wait();
-    waited = ::WaitForSingleObject(mutex, INFINITE);
+    // A wait that can be given up asks again at short intervals.
+    const DWORD interval = stop.stop_possible() ? 50 : INFINITE;
+    do {
+      waited = ::WaitForSingleObject(mutex, interval);
+    } while (waited == WAIT_TIMEOUT && !stop.stop_requested());
+    if (waited == WAIT_TIMEOUT) {
+      ::CloseHandle(mutex);
+      stopped_ = true;
+      return;
+    }
   }
   // WAIT_ABANDONED: its holder ended without letting it go.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
