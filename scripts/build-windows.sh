@@ -41,7 +41,7 @@ install_missing() {
 
 "$repo/scripts/install-deps.sh"
 install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-  wine64 dpkg-dev make zip
+  wine64 dpkg-dev make zip locales libc-l10n
 
 # ---- the versions ----------------------------------------------------------
 

@@ -6,7 +6,8 @@
 #   scripts/compare-windows.sh LINUX_PROGRAM WINDOWS_PROGRAM [ENTRIES]
 #
 # ENTRIES (default 20000) is the size of the generated Japanese entry list;
-# 0 leaves it out. The record of the run (".folianth-run") holds the
+# 0 leaves it out. The cases run with the user's language English, and a
+# few of them in Japanese as well. The record of the run (".folianth-run") holds the
 # program's own identity and the files' time stamps and is compared only for
 # being there. Only what Windows writes differently by design is folded
 # before the messages are compared: CR LF on the console, and the backslash
@@ -32,7 +33,7 @@ fi
 # ---- the inputs -------------------------------------------------------------
 
 cases=$work/cases
-mkdir -p "$cases"
+mkdir -p "$cases" "$work/locale"
 
 # make_case NAME: a directory under $cases, with the example skeletons.
 make_case() {
@@ -101,14 +102,29 @@ fi
 # Japanese, with the input and output directories named as a user types
 # them; leaves status, stdout, stderr and the output directory there.
 run() {
-  local name=$1 side=$2
-  shift 2
-  local dir="$work/runs/$side/$name/作業"
+  local name=$1 side=$2 language=$3
+  shift 3
+  local dir="$work/runs/$language/$side/$name/作業"
   mkdir -p "$dir/出力"
   cp -r "$cases/$name" "$dir/入力"
-  (cd "$dir" && set +e && "$@" 入力 出力 >stdout 2>stderr; echo $? >status)
+  (cd "$dir" && set +e && env ${language_of[$language/$side]} "$@" 入力 出力 >stdout 2>stderr; echo $? >status)
   echo "$dir"
 }
+
+# How each side is told the user's language: the Linux program by its
+# locale (LANGUAGE is taken under any locale but C), the Windows one by the
+# display language, which wine takes from LC_ALL; wine also converts the
+# Japanese folder names by that locale, so it is made here, for wine alone.
+localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null || [ -d "$work/locale/ja_JP.UTF-8" ]
+declare -A language_of=(
+  [en/linux]="LC_ALL=C.UTF-8 LANGUAGE="
+  [en/windows]="LC_ALL=C.UTF-8 LANGUAGE="
+  [ja/linux]="LC_ALL=C.UTF-8 LANGUAGE=ja"
+  [ja/windows]="LOCPATH=$work/locale LC_ALL=ja_JP.UTF-8 LANGUAGE="
+)
+# The cases run in Japanese as well: a summary, a refused list, a missing
+# file with the system's cause, a skeleton's problem.
+japanese_cases=" examples unclosed_tag doc1_missing blockquote_missing empty_list japanese_UTF-8 "
 
 # What Windows writes differently on the console by design, folded away.
 fold_console() { sed -e 's/\r$//' -e 's/入力\\/入力\//g' -e 's/出力\\/出力\//g' "$1"; }
@@ -125,10 +141,12 @@ declare -A known_difference=(
 
 failures=0
 compared=0
+for language in en ja; do
 for dir in "$cases"/*/; do
   name=$(basename "$dir")
-  linux=$(run "$name" linux "$linux_program")
-  windows=$(run "$name" windows "$wine" "$windows_program")
+  if [ "$language" = ja ] && [[ "$japanese_cases" != *" $name "* ]]; then continue; fi
+  linux=$(run "$name" linux "$language" "$linux_program")
+  windows=$(run "$name" windows "$language" "$wine" "$windows_program")
   problems=()
   cmp -s "$linux/status" "$windows/status" ||
     problems+=("exit status $(cat "$linux/status") on Linux, $(cat "$windows/status") on Windows")
@@ -151,17 +169,18 @@ for dir in "$cases"/*/; do
   compared=$((compared + 1))
   if [ -n "${known_difference[$name]:-}" ]; then
     if [ ${#problems[@]} -eq 0 ]; then
-      echo "same: $name, known to differ until now (${known_difference[$name]})"
+      echo "same: $name [$language], known to differ until now (${known_difference[$name]})"
     else
-      echo "differs as known: $name (${known_difference[$name]})"
+      echo "differs as known: $name [$language] (${known_difference[$name]})"
     fi
   elif [ ${#problems[@]} -eq 0 ]; then
-    echo "same: $name ($pages pages, exit $(cat "$linux/status"))"
+    echo "same: $name [$language] ($pages pages, exit $(cat "$linux/status"))"
   else
     failures=$((failures + 1))
-    echo "DIFFERENT: $name"
+    echo "DIFFERENT: $name [$language]"
     printf '  %s\n' "${problems[@]}"
   fi
+done
 done
 
 echo "$((compared - failures)) passed, $failures failed"
