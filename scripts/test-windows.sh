@@ -5,14 +5,17 @@
 #
 #   scripts/test-windows.sh [BUILD_DIR] [LINUX_BUILD_DIR]
 #
-# COMPARE_ENTRIES (default 20000) sizes the generated entry list of the
-# comparison; 0 leaves it out.
+# COMPARE_ENTRIES sizes the generated entry list of the comparison: 2000
+# unless given, which keeps the run under wine near ten minutes on two
+# cores (wine's lookups of new names make each page slow to write);
+# COMPARE_ENTRIES=20000 compares the whole list, 0 leaves it out.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-build-windows}
 linux_build=${2:-build}
 jobs=${JOBS:-$(nproc)}
+export COMPARE_ENTRIES=${COMPARE_ENTRIES:-2000}
 cache_root=${FOLIANTH_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/folianth-windows}
 
 # The Linux folianth-gen the Windows one is compared with.
