@@ -42,3 +42,19 @@ check-asan: deps
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR)
+
+# Windows: folianth-gen.exe and the core's tests cross-built with mingw-w64
+# (the libraries once, from Debian's sources, into ~/.cache/folianth-windows),
+# the tests run under wine, and the zip that ships it.
+WINDOWS_DIR ?= build-windows
+
+.PHONY: windows test-windows windows-zip
+
+windows:
+	./scripts/build-windows.sh $(WINDOWS_DIR)
+
+test-windows:
+	./scripts/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
+
+windows-zip: windows
+	./scripts/windows-zip.sh $(WINDOWS_DIR)

@@ -1,7 +1,6 @@
 #include "generator/message_language.h"
 
-#include <libintl.h>
-
+#include "platform/locale_messages.h"
 #include "platform/message_catalogue.h"
 
 namespace generator {
@@ -15,25 +14,28 @@ const platform::MessageCatalogue& japanese() {
 
 }  // namespace
 
+platform::MessageCatalogues message_catalogues() { return {message_domain, japanese_catalogue_bytes()}; }
+
 std::string say(Wording wording, const char* msgid) {
   if (wording == Wording::window) return std::string(japanese().translate(msgid));
-  return ::dgettext(message_domain, msgid);
+  return platform::user_message(message_catalogues(), msgid);
 }
 
 std::string say_plural(Wording wording, const char* singular, const char* plural, unsigned long n) {
   if (wording == Wording::window) return std::string(japanese().translate_plural(singular, plural, n));
-  return ::dngettext(message_domain, singular, plural, n);
+  return platform::user_message_plural(message_catalogues(), singular, plural, n);
 }
 
 std::string message_language(Wording wording) {
   if (wording == Wording::window) return "ja";
   // The catalogue's header, the translation of "", names its language.
-  const std::string_view header = ::dgettext(message_domain, "");
+  const std::string header = platform::user_message(message_catalogues(), "");
+  const std::string_view header_text = header;
   const std::string_view field = "Language: ";
-  const std::size_t at = header.find(field);
+  const std::size_t at = header_text.find(field);
   if (at == std::string_view::npos) return "en";
   const std::size_t start = at + field.size();
-  return std::string(header.substr(start, header.find('\n', start) - start));
+  return std::string(header_text.substr(start, header_text.find('\n', start) - start));
 }
 
 std::string fill(std::string_view format, std::initializer_list<std::string_view> arguments) {

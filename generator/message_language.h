@@ -2,13 +2,15 @@
 // The language of a front end's messages. The texts are written in English
 // and kept in Japanese in the message catalogue (po/ja.po): the window
 // speaks Japanese whatever the locale, with the texts the generator has
-// always shown; folianth-gen speaks the language its locale chose, through
-// gettext, once it has called setlocale and bound message_domain.
+// always shown; folianth-gen speaks the language its user chose, once it
+// has called platform::use_the_users_language(message_catalogues()).
 
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/locale_messages.h"
 
 namespace generator {
 
@@ -39,5 +41,9 @@ std::string fill(std::string_view format, std::initializer_list<std::string_view
 
 // The compiled Japanese catalogue the library holds.
 std::span<const unsigned char> japanese_catalogue_bytes();
+
+// The catalogues of folianth-gen's messages: message_domain's, and the
+// Japanese one built in.
+platform::MessageCatalogues message_catalogues();
 
 }  // namespace generator

@@ -1,16 +1,16 @@
 // Module1 and the record of the last run: a run over unchanged inputs into
 // a directory that still holds what the last run wrote has nothing to do.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "generator/entry_file_name.h"
 #include "generator/module1.h"
 #include "generator/stale_pages.h"
 #include "dom/library_version.h"
+#include "platform/directory_files.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
 #include "platform/unicode_library.h"
@@ -29,10 +29,9 @@ constexpr std::string_view out_dir_mark = "out:";
 std::string program_identity() {
   std::string identity = FOLIANTH_VERSION;
   identity += ' ' + dom::parser_library_version() + ' ' + platform::unicode_library_version();
-  struct stat program {};
-  if (::stat("/proc/self/exe", &program) == 0) {
-    identity += ' ' + std::to_string(program.st_size) + ' ' + std::to_string(program.st_mtim.tv_sec) + '.' +
-                std::to_string(program.st_mtim.tv_nsec);
+  if (const std::optional<platform::FileStatus> program = platform::program_file_status()) {
+    identity += ' ' + std::to_string(program->size) + ' ' + std::to_string(program->modified_ns / 1'000'000'000) +
+                '.' + std::to_string(program->modified_ns % 1'000'000'000);
   }
   return identity;
 }

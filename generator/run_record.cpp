@@ -27,12 +27,7 @@
 #include <thread>
 #include <type_traits>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
-#include "platform/file_descriptor.h"
+#include "platform/directory_files.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
 #include "platform/processors.h"
@@ -43,29 +38,15 @@ namespace {
 
 // ---- files ----
 
-std::int64_t nanoseconds(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-// The clock the file system takes its time stamps from: a time stamp is
-// never later than this clock was when it was set, save the finer stamps
-// some file systems give right after a stat.
-std::int64_t file_clock_now() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return nanoseconds(now);
-}
-
-// Stats `name` in the directory `dir_fd` into `stamp`; false when it is
-// missing or not a regular file.
-bool stat_into(int dir_fd, FileStamp& stamp) {
-  struct stat info {};
-  if (::fstatat(dir_fd, stamp.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-    return false;
-  stamp.size = static_cast<std::uint64_t>(info.st_size);
-  stamp.mtime_ns = nanoseconds(info.st_mtim);
-  stamp.ctime_ns = nanoseconds(info.st_ctim);
-  stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+// Stats `name` in `dir` into `stamp`; false when it is missing or not a
+// regular file.
+bool stat_into(const platform::OpenDirectory& dir, FileStamp& stamp) {
+  const std::optional<platform::FileStatus> status = dir.regular_file(stamp.name);
+  if (!status) return false;
+  stamp.size = status->size;
+  stamp.mtime_ns = status->modified_ns;
+  stamp.ctime_ns = status->changed_ns;
+  stamp.inode = status->file_id;
   return true;
 }
 
@@ -98,10 +79,6 @@ bool for_each_file(std::size_t count, const Work& work) {
     slice(0);
   }
   return std::all_of(ok.begin(), ok.end(), [](char each) { return each != 0; });
-}
-
-int open_directory(const std::string& dir) {
-  return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Every change of a file moves its change time to the clock's present,
@@ -370,12 +347,12 @@ std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files) {
 }
 
 std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const std::vector<std::string>& names) {
-  platform::FileDescriptor directory(open_directory(dir));
-  if (directory.get() < 0) return std::nullopt;
+  const platform::OpenDirectory directory(dir);
+  if (!directory.is_open()) return std::nullopt;
   std::vector<FileStamp> stamps(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) stamps[i].name = names[i];
-  std::int64_t stamped_at = file_clock_now();
-  if (!for_each_file(stamps.size(), [&](std::size_t i) { return stat_into(directory.get(), stamps[i]); }))
+  std::int64_t stamped_at = platform::file_clock_now();
+  if (!for_each_file(stamps.size(), [&](std::size_t i) { return stat_into(directory, stamps[i]); }))
     return std::nullopt;
 
   // A file changed in the tick in which it was stamped could change again
@@ -389,12 +366,12 @@ std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const 
   while (!unsettled.empty() && std::chrono::steady_clock::now() < give_up) {
     std::int64_t latest = 0;
     for (const std::size_t i : unsettled) latest = std::max(latest, last_change(stamps[i]));
-    while (file_clock_now() <= latest && std::chrono::steady_clock::now() < give_up)
+    while (platform::file_clock_now() <= latest && std::chrono::steady_clock::now() < give_up)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    stamped_at = file_clock_now();
+    stamped_at = platform::file_clock_now();
     std::vector<std::size_t> still;
     for (const std::size_t i : unsettled) {
-      if (!stat_into(directory.get(), stamps[i])) return std::nullopt;
+      if (!stat_into(directory, stamps[i])) return std::nullopt;
       if (last_change(stamps[i]) >= stamped_at) still.push_back(i);
     }
     unsettled = std::move(still);
@@ -433,12 +410,12 @@ void save_run_record(const std::string& out_dir, const RunRecord& record) {
 std::vector<char> standing_files(const RunRecord& record, const std::string& out_dir) {
   const std::size_t count = record.files.size();
   std::vector<char> standing(count, 0);
-  platform::FileDescriptor directory(open_directory(out_dir));
-  if (directory.get() >= 0) {
+  const platform::OpenDirectory directory(out_dir);
+  if (directory.is_open()) {
     for_each_file(count, [&](std::size_t i) {
       const FileStamp& recorded = record.files[i];
       FileStamp now{recorded.name};
-      standing[i] = recorded.settled && stat_into(directory.get(), now) && now.size == recorded.size &&
+      standing[i] = recorded.settled && stat_into(directory, now) && now.size == recorded.size &&
                     now.mtime_ns == recorded.mtime_ns && now.ctime_ns == recorded.ctime_ns &&
                     now.inode == recorded.inode;
       return true;

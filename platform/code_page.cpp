@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/code_page_names.h"
 
@@ -177,18 +179,57 @@ std::string encode(std::string_view text, const char* encoding) {
 // runs between them and they are copied as they are.
 constexpr std::string_view control_codes_kept = "\x1A\x1C\x7F";
 
-// Opening a converter costs more than converting a whole page, so each
-// thread keeps one for writing the system code page. Nothing of one
-// conversion is left in it for the next.
-Converter& system_code_page_encoder() {
-  thread_local Converter converter = [] {
+// Opening a converter costs more than converting a whole page, so the
+// converters that write the system code page are kept for the next
+// conversion: as many as threads have converted at once. A pool rather than
+// one per thread: an object with a destructor kept per thread can outlive
+// the thread's storage in some C++ runtimes (mingw's emulated thread
+// storage is freed first), and a thread's end then crashes.
+class EncoderPool {
+ public:
+  Converter take() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!kept_.empty()) {
+        Converter converter = std::move(kept_.back());
+        kept_.pop_back();
+        return converter;
+      }
+    }
     Converter opened(system_code_page);
     opened.escape_unmappable_as_xml();
     return opened;
-  }();
-  converter.reset();
-  return converter;
+  }
+  // Nothing of one conversion is left in it for the next.
+  void give_back(Converter converter) {
+    converter.reset();
+    const std::lock_guard lock(mutex_);
+    kept_.push_back(std::move(converter));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Converter> kept_;
+};
+
+EncoderPool& encoder_pool() {
+  static EncoderPool pool;
+  return pool;
 }
+
+// A converter of the pool, given back when it goes, even when a conversion
+// failed.
+class BorrowedEncoder {
+ public:
+  BorrowedEncoder() : converter_(encoder_pool().take()) {}
+  ~BorrowedEncoder() { encoder_pool().give_back(std::move(converter_)); }
+  BorrowedEncoder(const BorrowedEncoder&) = delete;
+  BorrowedEncoder& operator=(const BorrowedEncoder&) = delete;
+  Converter& get() { return converter_; }
+
+ private:
+  Converter converter_;
+};
 
 std::string lower_ascii(std::string_view name) {
   std::string out(name);
@@ -209,7 +250,8 @@ bool names_utf8(std::string_view name) {
 // inside a longer sequence, so the runs split no character.
 std::string to_system_code_page(std::string_view text) {
   if (is_ascii(text)) return std::string(text);
-  Converter& converter = system_code_page_encoder();
+  BorrowedEncoder borrowed;
+  Converter& converter = borrowed.get();
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   auto at = text.begin();

@@ -1,7 +1,5 @@
 #include "platform/file_error.h"
 
-#include <cstring>
-
 namespace platform {
 
 FileError::FileError(const std::string& path, const std::string& action, const std::string& reason)
@@ -11,7 +9,5 @@ FileError::FileError(const std::string& path, const std::string& action, int err
     : FileError(path, action, error_text(error)) {
   error_number_ = error;
 }
-
-std::string error_text(int error) { return std::strerror(error); }
 
 }  // namespace platform

@@ -31,7 +31,8 @@ class FileError : public std::runtime_error {
   int error_number_ = 0;
 };
 
-// The system's text for an errno value.
+// The system's text for an errno value, in the user's language where the
+// system has it (use_the_users_language).
 std::string error_text(int error);
 
 }  // namespace platform

@@ -17,7 +17,9 @@ const char* own_text(int error) {
     case EISDIR: return "ディレクトリです";
     case ENOTDIR: return "ディレクトリではありません";
     case ENOSPC: return "デバイスに空き領域がありません";
+#ifdef EDQUOT
     case EDQUOT: return "ディスク使用量の制限を超えました";
+#endif
     case EFBIG: return "ファイルが大きすぎます";
     case EROFS: return "読み込み専用のファイルシステムです";
     case ELOOP: return "シンボリックリンクの階層が多すぎます";
@@ -31,8 +33,12 @@ const char* own_text(int error) {
     case EXDEV: return "別のデバイスをまたぐリンクです";
     case ENODEV: return "そのようなデバイスはありません";
     case ENXIO: return "そのようなデバイスかアドレスはありません";
+#ifdef ETXTBSY
     case ETXTBSY: return "テキストファイルが使用中です";
+#endif
+#ifdef ESTALE
     case ESTALE: return "ファイルハンドルが古くなっています";
+#endif
 #ifdef ENOMEDIUM
     case ENOMEDIUM: return "メディアがありません";
 #endif
@@ -47,7 +53,11 @@ bool has_non_ascii(const char* text) {
 }
 
 // From the C library's Japanese catalogue, through a locale made for this
-// call alone: the process's own locale is left as it is.
+// call alone: the process's own locale is left as it is. The Windows C
+// library has no such catalogue.
+#ifdef _WIN32
+std::string catalogue_text(int) { return {}; }
+#else
 std::string catalogue_text(int error) {
   std::string text;
   for (const char* name : {"ja_JP.UTF-8", "ja_JP.utf8"}) {
@@ -60,6 +70,7 @@ std::string catalogue_text(int error) {
   }
   return text;
 }
+#endif
 
 }  // namespace
 

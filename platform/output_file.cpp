@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,15 +16,10 @@
 
 #include "platform/detail/output_file_modes.h"
 #include "platform/file_descriptor.h"
+#include "platform/temporary_name.h"
 
 namespace platform {
 namespace {
-
-constexpr char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t suffix_length = 6;
-// Stands in every temporary name, so that no name a person gives a file
-// (".index.html.backup", ".a001.html.before") is taken for one.
-constexpr std::string_view temporary_marker = ".folianth-";
 
 // 0 when every byte reached the OS, else the errno of the failing write.
 int write_all(int fd, std::string_view bytes) {
@@ -38,17 +32,6 @@ int write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
-}
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1);
-}
-
-std::string name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 const char* directory_or_current(const std::string& directory) { return directory.empty() ? "." : directory.c_str(); }
@@ -89,35 +72,6 @@ struct KeptMode {
     const int error = errno;
     return error == ENOSYS || error == EPERM || error == EOPNOTSUPP ? 0 : error;
   }
-};
-
-// Names ".<name>.folianth-XXXXXX" beside `path`, a fresh suffix each call. The
-// suffixes only need to differ between attempts and processes; O_EXCL or
-// link's EEXIST settles any clash.
-class TemporaryNames {
- public:
-  explicit TemporaryNames(const std::string& path)
-      : prefix_(directory_of(path) + "." + name_of(path) + std::string(temporary_marker)),
-        state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (static_cast<std::uint64_t>(::getpid()) << 32)) {}
-
-  static constexpr int attempts = 100;
-
-  std::string next() {
-    state_ += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t bits = state_;
-    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBULL;
-    bits ^= bits >> 31;
-    std::string name = prefix_;
-    for (std::size_t i = 0; i < suffix_length; ++i, bits >>= 8)
-      name += suffix_letters[(bits & 0xFF) % (sizeof suffix_letters - 1)];
-    return name;
-  }
-
- private:
-  std::string prefix_;
-  std::uint64_t state_;
 };
 
 // The name under which an open file can be linked: linkat with
@@ -232,16 +186,6 @@ void replace_through_named_temporary(const std::string& path, std::string_view b
 void replace(const std::string& path, std::string_view bytes, const KeptMode& mode) {
   if (replace_through_unnamed_file(path, bytes, mode)) return;
   replace_through_named_temporary(path, bytes, mode);
-}
-
-// The target's name when `entry` is a temporary name of TemporaryNames.
-std::optional<std::string_view> target_of_temporary(std::string_view entry) {
-  if (entry.size() < 2 + temporary_marker.size() + suffix_length || entry.front() != '.') return std::nullopt;
-  const std::size_t marker = entry.size() - suffix_length - temporary_marker.size();
-  if (entry.substr(marker, temporary_marker.size()) != temporary_marker) return std::nullopt;
-  const std::string_view suffix = entry.substr(entry.size() - suffix_length);
-  if (suffix.find_first_not_of(suffix_letters) != std::string_view::npos) return std::nullopt;
-  return entry.substr(1, marker - 1);
 }
 
 }  // namespace

@@ -15,19 +15,22 @@
 #include <string_view>
 #include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
-#include "app/cli/locale_text.h"
 #include "app/cli/output_directory.h"
 #include "app/cli/progress_line.h"
 #include "generator/messages.h"
 #include "generator/module1.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
+#include "platform/file_error.h"
+#include "platform/heap_tuning.h"
+#include "platform/locale_messages.h"
+#include "platform/locale_text.h"
 #include "platform/message_service.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -38,25 +41,24 @@ constexpr int exit_usage = 2;
 // `text` (UTF-8) on `out` in the locale's character set, in one write:
 // standard error is unbuffered, and a line must not be torn by another
 // writer. Standard output is flushed once, at the end.
-void put(std::ostream& out, const folianth_gen::LocaleText& locale_text, std::string_view text) {
-  const std::string converted = locale_text(text);
-  out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+void put(std::ostream& out, const platform::LocaleText& locale_text, std::string_view text) {
+  locale_text.write(out, text);
 }
 
 // One diagnostic line on `out`.
-void print(std::ostream& out, const folianth_gen::LocaleText& locale_text, const platform::Diagnostic& diagnostic) {
+void print(std::ostream& out, const platform::LocaleText& locale_text, const platform::Diagnostic& diagnostic) {
   put(out, locale_text, platform::command_line_text(diagnostic) + '\n');
 }
 
 // Pushes out what standard output holds. A write that failed (a full disk,
 // a closed descriptor) ends the program with a message and status 1, as GNU
 // programs end: a caller must not take a lost summary or help for success.
-int finish_standard_output(const folianth_gen::LocaleText& locale_text, int status) {
+int finish_standard_output(const platform::LocaleText& locale_text, int status) {
   errno = 0;
   std::cout.flush();
   if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
     const int failure = errno != 0 ? errno : EIO;
-    print(std::cerr, locale_text, generator::standard_output_failed(std::strerror(failure)));
+    print(std::cerr, locale_text, generator::standard_output_failed(platform::error_text(failure)));
     return exit_failed;
   }
   return status;
@@ -69,11 +71,11 @@ int main(int argc, char** argv) {
   // which would otherwise keep a heap of its own for what it allocated
   // briefly: two heaps hold a run's peak some 10 MB lower at 100,000
   // entries, at no measurable cost in time.
-  mallopt(M_ARENA_MAX, 2);
-  folianth_gen::use_the_locale();
-  const folianth_gen::LocaleText locale_text;
+  platform::limit_thread_heaps(2);
+  platform::use_the_users_language(generator::message_catalogues());
+  const platform::LocaleText locale_text;
   const folianth_gen::CommandLine command_line =
-      folianth_gen::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+      folianth_gen::parse_command_line(platform::program_arguments(argc, argv));
   if (!command_line.usage_error.empty()) {
     print(std::cerr, locale_text, generator::program_problem(command_line.usage_error));
     put(std::cerr, locale_text, folianth_gen::usage_text());

@@ -17,8 +17,8 @@ void ProgressLine::update(std::size_t written, std::size_t total) {
   if (drawn_ && written < total && now - last_drawn_ < std::chrono::milliseconds(100)) return;
   // One write a line: standard error is unbuffered.
   std::string line = "\r" + generator::pages_being_written(written, total);
-  if (text_) line = (*text_)(line);
-  out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+  if (text_) text_->write(*out_, line);
+  else out_->write(line.data(), static_cast<std::streamsize>(line.size()));
   out_->flush();
   drawn_ = true;
   last_drawn_ = now;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "app/cli/locale_text.h"
+#include "platform/locale_text.h"
 
 namespace folianth_gen {
 
@@ -23,7 +23,7 @@ class ProgressLine {
   ProgressLine(std::ostream& out, bool shown) : out_(&out), shown_(shown) {}
   // The same, the line converted by `text` (LocaleText) into the locale's
   // character set; `text` must outlive the line.
-  ProgressLine(std::ostream& out, const LocaleText& text, bool shown) : out_(&out), text_(&text), shown_(shown) {}
+  ProgressLine(std::ostream& out, const platform::LocaleText& text, bool shown) : out_(&out), text_(&text), shown_(shown) {}
 
   // Redraws the line with the pages written so far, at most every tenth of
   // a second, and always for the first and the last page.
@@ -34,7 +34,7 @@ class ProgressLine {
 
  private:
   std::ostream* out_;
-  const LocaleText* text_ = nullptr;
+  const platform::LocaleText* text_ = nullptr;
   bool shown_;
   bool drawn_ = false;
   std::chrono::steady_clock::time_point last_drawn_{};

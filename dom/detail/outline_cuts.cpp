@@ -1,12 +1,10 @@
 #include "dom/detail/outline_cuts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "dom/detail/xml_declaration.h"
+#include "platform/positioned_read.h"
 
 namespace dom {
 
@@ -113,18 +111,6 @@ std::optional<ListShape> read_list_shape(std::string_view head) {
   return shape;
 }
 
-long read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t count = ::pread(fd, buffer + got, size - got, static_cast<off_t>(offset + got));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return -1;
-    if (count == 0) break;
-    got += static_cast<std::size_t>(count);
-  }
-  return static_cast<long>(got);
-}
-
 CutFinder::CutFinder(int fd, std::uint64_t size, std::string_view entry_name)
     : fd_(fd), size_(size), entry_name_(entry_name), window_(window_size, '\0') {}
 
@@ -133,7 +119,7 @@ std::optional<std::uint64_t> CutFinder::next_cut(std::uint64_t from, std::uint64
   const std::size_t tag_size = 1 + entry_name_.size() + 1;  // '<', the name, what ends it
   std::uint64_t at = from;
   while (at < limit) {
-    const long got = read_at(fd_, window_.data(), window_.size(), at);
+    const long got = platform::read_at(fd_, window_.data(), window_.size(), at);
     if (got <= 0) return std::nullopt;
     const std::string_view window(window_.data(), static_cast<std::size_t>(got));
     const bool last_window = window.size() < window_.size();

@@ -46,8 +46,4 @@ class CutFinder {
   std::string window_;
 };
 
-// Reads up to `size` bytes at `offset`, fewer only at the end of the file;
-// -1 on failure.
-long read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset);
-
 }  // namespace dom

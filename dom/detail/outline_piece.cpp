@@ -5,6 +5,7 @@
 
 #include "dom/detail/outline_cuts.h"
 #include "platform/input_file.h"
+#include "platform/positioned_read.h"
 
 namespace dom {
 
@@ -78,7 +79,7 @@ std::size_t PieceSource::give_file(char* buffer, std::size_t wanted, bool first_
 bool PieceSource::refill() {
   std::size_t wanted = block_.size();
   if (bounds_.end) wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, *bounds_.end - file_at_));
-  const long got = wanted == 0 ? 0 : read_at(fd_, block_.data(), wanted, file_at_);
+  const long got = wanted == 0 ? 0 : platform::read_at(fd_, block_.data(), wanted, file_at_);
   if (got < 0 || (bounds_.end && static_cast<std::size_t>(got) < wanted)) {
     failed_ = true;  // unreadable, or shorter than when it was opened
     return false;

@@ -18,6 +18,7 @@
 #include "dom/detail/outline_serial.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
+#include "platform/positioned_read.h"
 
 // Why the pieces together read as the whole file does. The file is
 // P S C E M: the prolog, the root's start tag, its content, its end tag and
@@ -80,7 +81,7 @@ std::optional<Plan> plan_of(int fd, std::uint64_t size, const SplitLimits& limit
       std::min<std::uint64_t>(limits.most_pieces, size / std::max<std::size_t>(limits.least_piece_bytes, 1));
   if (count < 2) return std::nullopt;
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(head_size, size)), '\0');
-  if (read_at(fd, head.data(), head.size(), 0) != static_cast<long>(head.size())) return std::nullopt;
+  if (platform::read_at(fd, head.data(), head.size(), 0) != static_cast<long>(head.size())) return std::nullopt;
   const std::optional<ListShape> shape = read_list_shape(head);
   if (!shape) return std::nullopt;
 

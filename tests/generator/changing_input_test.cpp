@@ -107,11 +107,20 @@ TEST_P(ChangingInputTest, LeavesTheRunOfTheFileItOpenedOrStopsIt) {
   EXPECT_NE(files_of(out.path()), old_manual);
 }
 
+// Windows refuses to rename a file over one that is open: there only a
+// rewrite can change an input under a run.
+#ifdef _WIN32
+constexpr bool renames_over_open_files = false;
+#else
+constexpr bool renames_over_open_files = true;
+#endif
+
 std::vector<ChangeCase> change_cases() {
   std::vector<ChangeCase> cases;
   for (const auto& [file, unused] : versions())
     for (const bool by_rename : {true, false})
-      for (const bool keep : {true, false}) cases.push_back({file, by_rename, keep});
+      for (const bool keep : {true, false})
+        if (renames_over_open_files || !by_rename) cases.push_back({file, by_rename, keep});
   return cases;
 }
 

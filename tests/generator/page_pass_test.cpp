@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -92,10 +93,23 @@ TEST(MakePages, TheLowestFailingPageIsRethrownWithEveryPageBeforeItMade) {
 
 TEST(MakePages, AnExceptionFromTheProgressStopsEveryThread) {
   std::atomic<std::size_t> made{0};
+  std::atomic<bool> thrown{false};
+  const std::thread::id caller = std::this_thread::get_id();
   EXPECT_THROW(generator::make_pages(
-                   100000, 4, [&](std::size_t) { ++made; },
-                   [](std::size_t done) {
-                     if (done >= 10) throw std::runtime_error("stopped");
+                   100000, 4,
+                   [&](std::size_t) {
+                     // The helpers hold back until the progress has thrown, so
+                     // that they cannot have made every page first where
+                     // starting a thread is slow; the bound only guards against
+                     // a hang.
+                     for (int i = 0; std::this_thread::get_id() != caller && !thrown && i < 10000; ++i)
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     ++made;
+                   },
+                   [&](std::size_t done) {
+                     if (done < 10) return;
+                     thrown = true;
+                     throw std::runtime_error("stopped");
                    }),
                std::runtime_error);
   EXPECT_LT(made.load(), 100000u);

@@ -1,8 +1,12 @@
 // The run record: the digest, the record's file (whole, or ignored), and
 // the stamps that tell whether a written file still stands as written.
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -89,8 +93,21 @@ class RunRecordFiles : public testing::Test {
   }
 
   void set_mtime(const std::string& name, std::int64_t ns) const {
+#ifdef _WIN32
+    // Windows keeps time stamps in 100-nanosecond ticks since 1601.
+    const HANDLE file = ::CreateFileW(std::filesystem::u8path(out.file(name)).wstring().c_str(),
+                                      FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const unsigned long long ticks = static_cast<unsigned long long>(ns / 100 + 116'444'736'000'000'000LL);
+    const FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const bool set = ::SetFileTime(file, nullptr, nullptr, &written);
+    ::CloseHandle(file);
+    ASSERT_TRUE(set);
+#else
     const struct timespec times[2] = {{0, UTIME_OMIT}, {ns / 1'000'000'000, ns % 1'000'000'000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, out.file(name).c_str(), times, 0), 0);
+#endif
   }
 
   TempDir in;

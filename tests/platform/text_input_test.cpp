@@ -6,8 +6,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "tests/support/temp_dir.h"
 
@@ -53,6 +55,8 @@ TEST(TextInput, MissingFileIsFileError) {
   EXPECT_THROW(platform::TextInput(dir.file("doc2sj.xml")), platform::FileError);
 }
 
+// A FIFO in the file system, and the alarm that ends a wait, are POSIX's.
+#ifndef _WIN32
 TEST(TextInput, FifoIsFileErrorWithoutWaitingForAWriter) {
   testing_support::TempDir dir;
   ASSERT_EQ(::mkfifo(dir.file("doc2sj.xml").c_str(), 0600), 0);
@@ -60,5 +64,6 @@ TEST(TextInput, FifoIsFileErrorWithoutWaitingForAWriter) {
   EXPECT_THROW(platform::TextInput(dir.file("doc2sj.xml")), platform::FileError);
   ::alarm(0);
 }
+#endif
 
 }  // namespace

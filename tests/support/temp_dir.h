@@ -29,8 +29,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The directory as a directory path, ending in one separator.
-  std::string dir() const { return path_.string() + "/"; }
+  // The directory as a directory path, ending in one separator, the
+  // system's own.
+  std::string dir() const { return path_.string() + static_cast<char>(std::filesystem::path::preferred_separator); }
   std::string file(std::string_view name) const { return (path_ / name).string(); }
 
   void write(std::string_view name, std::string_view bytes) const {

@@ -1,33 +1,16 @@
-#include "app/cli/locale_text.h"
+#include "platform/locale_text.h"
 
+#include <iconv.h>
 #include <langinfo.h>
-#include <libintl.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <filesystem>
+#include <ostream>
 #include <string_view>
-#include <system_error>
 
-#include "generator/message_language.h"
-
-namespace folianth_gen {
+namespace platform {
 namespace {
 
-const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
-
-// Where the catalogues are: the build tree keeps them beside the programs,
-// an installation in share/locale beside bin/.
-std::string catalogue_directory() {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const fs::path beside = program.parent_path() / "locale";
-  if (fs::is_directory(beside, error)) return beside.string();
-  return (program.parent_path().parent_path() / "share" / "locale").string();
-}
+iconv_t converter_of(void* converter) { return static_cast<iconv_t>(converter); }
 
 bool is_utf8(std::string_view codeset) { return codeset == "UTF-8" || codeset == "utf8"; }
 
@@ -38,37 +21,35 @@ bool is_plain_c(std::string_view codeset) { return codeset == "ANSI_X3.4-1968" |
 
 }  // namespace
 
-void use_the_locale() {
-  std::setlocale(LC_ALL, "");
-  const std::string directory = catalogue_directory();
-  if (!directory.empty()) ::bindtextdomain(generator::message_domain, directory.c_str());
-  ::bind_textdomain_codeset(generator::message_domain, "UTF-8");
-  // strerror's texts come from the C library's own catalogue.
-  ::bind_textdomain_codeset("libc", "UTF-8");
-}
-
 LocaleText::LocaleText() {
   const char* codeset = ::nl_langinfo(CODESET);
   if (!codeset || is_utf8(codeset) || is_plain_c(codeset)) return;
-  converter_ = ::iconv_open(codeset, "UTF-8");
+  const iconv_t converter = ::iconv_open(codeset, "UTF-8");
+  if (converter != reinterpret_cast<iconv_t>(-1)) converter_ = converter;
 }
 
 LocaleText::~LocaleText() {
-  if (converter_ != no_converter) ::iconv_close(converter_);
+  if (converter_) ::iconv_close(converter_of(converter_));
+}
+
+void LocaleText::write(std::ostream& out, std::string_view utf8) const {
+  const std::string converted = (*this)(utf8);
+  out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
 }
 
 std::string LocaleText::operator()(std::string_view utf8) const {
-  if (converter_ == no_converter) return std::string(utf8);
+  if (!converter_) return std::string(utf8);
+  const iconv_t converter = converter_of(converter_);
   std::string converted;
   converted.reserve(utf8.size() + 16);
   char* in = const_cast<char*>(utf8.data());
   std::size_t in_left = utf8.size();
   char buffer[256];
-  ::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
   while (in_left > 0) {
     char* out = buffer;
     std::size_t out_left = sizeof buffer;
-    const std::size_t result = ::iconv(converter_, &in, &in_left, &out, &out_left);
+    const std::size_t result = ::iconv(converter, &in, &in_left, &out, &out_left);
     converted.append(buffer, static_cast<std::size_t>(out - buffer));
     if (result != static_cast<std::size_t>(-1)) continue;
     if (errno == E2BIG) continue;
@@ -98,4 +79,4 @@ std::string LocaleText::operator()(std::string_view utf8) const {
   return converted;
 }
 
-}  // namespace folianth_gen
+}  // namespace platform
