@@ -8,7 +8,7 @@ set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$source_dir/build-fuzz/tsan
-targets=${*:-fuzz_entry_list fuzz_skeleton_page fuzz_outline_split}
+targets=${*:-fuzz_entry_list fuzz_skeleton_page fuzz_outline}
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DFOLIANTH_FUZZ=ON -DFOLIANTH_FUZZ_SANITIZERS=thread -DFOLIANTH_BUILD_APP=OFF -DFOLIANTH_BUILD_TESTS=OFF >/dev/null

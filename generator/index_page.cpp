@@ -1,31 +1,18 @@
 #include "generator/index_page.h"
 
+#include <vector>
+
+#include "dom/document.h"
 #include "dom/markup.h"
-#include "dom/single_element.h"
 #include "platform/code_page.h"
 
 namespace generator {
-namespace {
-
-constexpr std::string_view cut_target = "folianth-links";
-
-}  // namespace
-
-std::optional<IndexPage> IndexPage::of(const dom::Document& skeleton, std::string_view links_element) {
-  const auto copy = std::static_pointer_cast<dom::Document>(skeleton.cloneNode(true));
-  const dom::NodePtr root = copy->documentElement();
-  const dom::NodePtr element = dom::single_element_named(*copy, links_element);
-  if (!root || !element || dom::is_void_element(element->nodeName())) return std::nullopt;
-  const std::string cut = "<?" + std::string(cut_target) + "?>";
-  if (root->xml().find(cut) != std::string::npos) return std::nullopt;
-
-  element->appendChild(copy->createProcessingInstruction(cut_target, ""));
-  const std::string markup = root->xml();
-  const std::size_t at = markup.find(cut);
-  IndexPage page;
-  page.before_ = markup.substr(0, at);
-  page.after_ = markup.substr(at + cut.size());
-  return page;
+IndexPage::IndexPage(const dom::Node& links_element) {
+  const dom::Node* const cut_at[] = {&links_element};
+  std::vector<dom::Node::MarkupSpan> spans;
+  const std::string markup = links_element.ownerDocument()->documentElement()->xml(cut_at, spans);
+  before_ = markup.substr(0, spans.front().content_end);
+  after_ = markup.substr(spans.front().content_end);
 }
 
 void IndexPage::add_link(std::string_view target, std::string_view text) {

@@ -5,20 +5,19 @@
 // the skeleton's tree with the links appended and saved, without a node per
 // link.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "dom/document.h"
+#include "dom/node.h"
 
 namespace generator {
 
 class IndexPage {
  public:
-  // The page of `skeleton`, whose single element named `links_element`
-  // receives the links; none when the skeleton holds no such single element
-  // or holds markup that would be mistaken for the cut.
-  static std::optional<IndexPage> of(const dom::Document& skeleton, std::string_view links_element);
+  // The page of the skeleton that holds `links_element`, an element of its
+  // tree that HTML does not write "<x/>" when empty: the links go at the end
+  // of what it holds.
+  explicit IndexPage(const dom::Node& links_element);
 
   // Appends an anchor to `target` showing `text`, and a "br".
   void add_link(std::string_view target, std::string_view text);
@@ -26,8 +25,6 @@ class IndexPage {
   std::string bytes() const;
 
  private:
-  IndexPage() = default;
-
   std::string before_;  // markup, up to the end of what the element holds
   std::string after_;
   std::string links_;

@@ -322,16 +322,9 @@ ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const s
 void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
                           const std::vector<std::string>& filenames) {
   const std::string path = out_dir + "index.html";
-  if (std::optional<IndexPage> page = IndexPage::of(*input.index_doc, index_links_element)) {
-    for (std::size_t i = 0; i < entries.size(); ++i) page->add_link(filenames[i], entries[i].title());
-    platform::write_file_atomically(path, page->bytes());
-  } else {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      input.blockquote->appendChild(make_anchor(input.index_doc, filenames[i], entries[i].title()));
-      input.blockquote->appendChild(make_br(input.index_doc));
-    }
-    platform::write_text_lines(path, {input.index_doc->documentElement()->xml()});
-  }
+  IndexPage page(*input.blockquote);
+  for (std::size_t i = 0; i < entries.size(); ++i) page.add_link(filenames[i], entries[i].title());
+  platform::write_file_atomically(path, page.bytes());
   // Nothing after this reads the index page's tree: it goes before the
   // pages are built, instead of standing beside them to the end.
   input.blockquote = nullptr;

@@ -1,15 +1,14 @@
 #include "generator/page_template.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dom/markup.h"
 #include "dom/single_element.h"
 #include "platform/code_page.h"
 
 namespace generator {
 namespace {
-
-// Stands in the copy's tree where a placeholder stood while the fixed markup
-// is written; a skeleton that holds one itself gets no template.
-constexpr std::string_view hole_target = "folianth-hole";
 
 bool is_placeholder_name(std::string_view name) {
   for (const ContentPlaceholder& placeholder : content_placeholders)
@@ -43,38 +42,39 @@ void append_anchor(std::string_view text, std::string_view target, std::string& 
 }  // namespace
 
 std::optional<PageTemplate> PageTemplate::of(const dom::Document& skeleton) {
-  const auto copy = std::static_pointer_cast<dom::Document>(skeleton.cloneNode(true));
-  const dom::NodePtr root = copy->documentElement();
+  const dom::NodePtr root = skeleton.documentElement();
   if (!root) return std::nullopt;
 
-  if (placeholders_nest(*copy)) return std::nullopt;
+  if (placeholders_nest(skeleton)) return std::nullopt;
 
   PageTemplate pattern;
   std::array<dom::NodePtr, placeholder_count> found;
   for (std::size_t p = 0; p < placeholder_count; ++p) {
-    pattern.repeated_[p] = copy->getElementsByTagName(content_placeholders[p].name).length() > 1;
-    found[p] = dom::single_element_named(*copy, content_placeholders[p].name);
+    pattern.repeated_[p] = skeleton.getElementsByTagName(content_placeholders[p].name).length() > 1;
+    found[p] = dom::single_element_named(skeleton, content_placeholders[p].name);
     if (!found[p]) continue;
     const dom::NodePtr parent = found[p]->parentNode();
     if (found[p] == root || !parent || dom::is_void_element(parent->nodeName())) return std::nullopt;
   }
 
-  std::string marker_prefix = "<?" + std::string(hole_target) + " ";
-  if (root->xml().find(marker_prefix) != std::string::npos) return std::nullopt;
-  for (std::size_t p = 0; p < placeholder_count; ++p) {
-    if (!found[p]) continue;
-    pattern.kept_[p] = platform::to_system_code_page(found[p]->xml());
-    found[p]->parentNode()->replaceChild(copy->createProcessingInstruction(hole_target, std::to_string(p)), found[p]);
-  }
-
-  // The markers come out in document order.
-  const std::string markup = root->xml();
+  std::vector<const dom::Node*> holes;
+  for (std::size_t p = 0; p < placeholder_count; ++p) holes.push_back(found[p].get());
+  std::vector<dom::Node::MarkupSpan> spans;
+  const std::string markup = root->xml(holes, spans);
+  // The fillable placeholders do not nest: their markup comes in document
+  // order, the fixed pieces between.
+  std::vector<std::size_t> in_order;
+  for (std::size_t p = 0; p < placeholder_count; ++p)
+    if (found[p]) in_order.push_back(p);
+  std::sort(in_order.begin(), in_order.end(), [&](std::size_t a, std::size_t b) { return spans[a].start < spans[b].start; });
+  const std::string_view text(markup);
   std::size_t start = 0;
-  for (std::size_t at = markup.find(marker_prefix); at != std::string::npos; at = markup.find(marker_prefix, start)) {
-    const std::size_t end = markup.find("?>", at);
-    pattern.pieces_.push_back(platform::to_system_code_page(std::string_view(markup).substr(start, at - start)));
-    pattern.holes_.push_back(std::stoul(markup.substr(at + marker_prefix.size(), end - at - marker_prefix.size())));
-    start = end + 2;
+  for (const std::size_t p : in_order) {
+    const dom::Node::MarkupSpan& span = spans[p];
+    pattern.kept_[p] = platform::to_system_code_page(text.substr(span.start, span.end - span.start));
+    pattern.pieces_.push_back(platform::to_system_code_page(text.substr(start, span.start - start)));
+    pattern.holes_.push_back(p);
+    start = span.end;
   }
   pattern.pieces_.push_back(platform::to_system_code_page(std::string_view(markup).substr(start)) + "\r\n");
   return pattern;

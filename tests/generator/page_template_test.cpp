@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         SkeletonCase{"placeholder_in_a_void_element", "<html><body><br><link/></br></body></html>", false},
         SkeletonCase{"placeholder_as_root", "<rfile><link/></rfile>", false},
-        SkeletonCase{"markup_like_a_cut", "<html><body><!--<?folianth-hole 0?>--><mokuji/></body></html>", false}),
+        SkeletonCase{"markup_like_a_cut",
+                     "<html><body><!--<?folianth-hole 0?>--><?folianth-hole 1?><mokuji/><p>&lt;link/&gt;<link/></p>"
+                     "</body></html>",
+                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IndexCase {
@@ -184,9 +187,9 @@ TEST_P(IndexPageTest, GivesTheIndexOfTheTree) {
     skeleton::xml_skelton tree(silent);
     ASSERT_TRUE(tree.load(dir.file("index.xml")));
     const dom::DocumentPtr doc = tree.getDoc();
-    std::optional<generator::IndexPage> page = generator::IndexPage::of(*doc, "BLOCKQUOTE");
-    ASSERT_TRUE(page);
     const dom::NodePtr blockquote = dom::single_element_named(*doc, "BLOCKQUOTE");
+    ASSERT_TRUE(blockquote);
+    std::optional<generator::IndexPage> page(std::in_place, *blockquote);
     for (std::size_t i = 0; i < count; ++i) {
       page->add_link(links[i].first, links[i].second);
       dom::NodePtr anchor = doc->createElement("a");
@@ -203,16 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
     Generator, IndexPageTest,
     testing::Values(IndexCase{"empty", "<html><body><BLOCKQUOTE/></body></html>"},
                     IndexCase{"with_content", "<html><body><BLOCKQUOTE>前文<br/><b>x</b></BLOCKQUOTE><p/></body></html>"},
-                    IndexCase{"as_root", "<BLOCKQUOTE><p>目次</p></BLOCKQUOTE>"}),
+                    IndexCase{"as_root", "<BLOCKQUOTE><p>目次</p></BLOCKQUOTE>"},
+                    IndexCase{"markup_like_a_cut",
+                              "<html><body><!--</BLOCKQUOTE>--><BLOCKQUOTE><?folianth-links?>&lt;/BLOCKQUOTE&gt;"
+                              "</BLOCKQUOTE><?folianth-links?></body></html>"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(IndexPage, NeedsOneLinksElementAndNoMarkupLikeItsCut) {
-  for (const char* markup : {"<html/>", "<html><BLOCKQUOTE/><BLOCKQUOTE/></html>",
-                             "<html><BLOCKQUOTE><?folianth-links?></BLOCKQUOTE></html>"}) {
-    dom::DocumentPtr doc = dom::Document::create();
-    ASSERT_TRUE(doc->loadXML(markup));
-    EXPECT_FALSE(generator::IndexPage::of(*doc, "BLOCKQUOTE")) << markup;
-  }
-}
 
 }  // namespace

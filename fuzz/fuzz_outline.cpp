@@ -1,17 +1,15 @@
-// The bytes are an entry list, read by the streamed reader in pieces on
-// several threads (with small pieces, so that short inputs are cut) and on
-// one thread. The calls of `use`, their order, texts and lines, and the
-// result must be the same; when both say the outline is exact, the tree of
-// the document layer must say the same. A difference is a finding.
+// The bytes are an entry list, read by the streamed reader. When it says the
+// outline is exact, the tree of the document layer must load and hold the
+// same children of the root, with the same texts and lines, in the same
+// order. A difference is a finding.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "dom/detail/outline_serial.h"
-#include "dom/detail/outline_split.h"
 #include "dom/document.h"
+#include "dom/outline.h"
 #include "fuzz/fuzz_workspace.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,15 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = dir.file("doc1.xml");
 
   std::vector<Seen> serial;
-  const bool serial_whole = dom::read_outline_serial(path, [&](const dom::OutlineElement& e) { serial.push_back(seen(e)); });
-  for (std::size_t pieces : {2, 3, 7}) {
-    std::vector<Seen> split;
-    const dom::SplitLimits limits{3, pieces, 1, 0};
-    const dom::SplitRead read =
-        dom::read_outline_split(path, [&](const dom::OutlineElement& e) { split.push_back(seen(e)); }, limits);
-    if (read.whole != serial_whole) fuzzing::broken("read in pieces, another result");
-    if (split != serial) fuzzing::broken("read in pieces, other entries");
-  }
+  const bool serial_whole = dom::read_outline(path, [&](const dom::OutlineElement& e) { serial.push_back(seen(e)); });
   if (serial_whole) {
     const dom::DocumentPtr doc = dom::Document::create();
     if (!doc->load(path)) fuzzing::broken("an exact outline of a document that does not load");
