@@ -8,9 +8,9 @@
 #include "dom/set_attribute.h"
 #include "generator/entry_check.h"
 #include "generator/entry_file_name.h"
-#include "generator/entry_list_records.h"
 #include "generator/index_page.h"
 #include "generator/run_error.h"
+#include "generator/run_paths.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/skeleton_scan.h"
 #include "generator/title_index.h"
@@ -113,8 +113,7 @@ ManualReport Module1::make_manual() {
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
   ManualReport report;
-  std::optional<std::vector<EntryRecord>> entries;
-  if (!keep_entry_list) entries = read_entry_records(input.files.list);
+  std::optional<std::vector<EntryRecord>> entries = records_without_tree(keep_entry_list, input.files.list);
   if (entries) {
     list_doc = nullptr;
     check_index_skeleton(input);
@@ -122,14 +121,14 @@ ManualReport Module1::make_manual() {
     if (!entries->empty()) check_content_skeleton(input);
     refuse_changed_inputs(input.files);
     remove_stale_temporaries();
-    report = write_manual(*entries, input);
+    report = write_from_records(*entries, input);
   } else {
     load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
     refuse_changed_inputs(input.files);
     remove_stale_temporaries();
-    report = write_manual(root, input);
+    report = write_from_tree(root, input);
   }
   if (inputs) record_run(*inputs, report);
   last_run_wrote_manual = report.written;
@@ -236,10 +235,10 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
     messages_->show(platform::box_text(failure.diagnostic()));
     return report;
   }
-  return write_manual(root, input);
+  return write_from_tree(root, input);
 }
 
-ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
+ManualReport Module1::write_from_tree(const dom::NodePtr& root, RunInput& input) {
   // Counted once: the numbering goes over the entries the root holds now,
   // reading each anew by position.
   dom::ChildList entries = root->childNodes();
@@ -261,28 +260,29 @@ ManualReport Module1::write_manual(const dom::NodePtr& root, RunInput& input) {
   // is not read by two threads at once.
   std::future<TitleIndex> titles =
       std::async(std::launch::deferred, [this] { return TitleIndex(list_doc ? list_doc->documentElement() : nullptr); });
-  return write_manual(records, filenames, std::move(titles), input, entry_list_path(root));
+  return write_numbered(records, filenames, std::move(titles), input, entry_list_path(root), ListPath::tree);
 }
 
-ManualReport Module1::write_manual(std::span<const EntryRecord> entries, RunInput& input) {
+ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, RunInput& input) {
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
   // Made while the index page is written, which reads only the records.
   std::future<TitleIndex> titles =
       std::async(std::launch::async, [entries, &filenames] { return TitleIndex(entries, filenames); });
-  return write_manual(entries, filenames, std::move(titles), input, in_dir + entry_list_file);
+  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, ListPath::records);
 }
 
-ManualReport Module1::write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                                   std::future<TitleIndex> titles, RunInput& input,
-                                   const std::string& list_path) {
+ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
+                                     std::future<TitleIndex> titles, RunInput& input, const std::string& list_path,
+                                     ListPath list_read) {
   ManualReport report;
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
   try {
     write_index(input, entries, filenames);
     PagePass pass(*messages_, input.content, titles.get());
+    trace_->write(paths_trace_line(list_read, pass.path()));
     pass.write_pages(entries, filenames, out_dir, on_pages_written);
 
     // What the pass found on the way, about the entries of the list.

@@ -18,6 +18,7 @@
 #include "generator/messages.h"
 #include "generator/page_pass.h"
 #include "generator/run_input.h"
+#include "generator/run_paths.h"
 #include "generator/run_record.h"
 #include "platform/debug_trace.h"
 #include "platform/diagnostic.h"
@@ -151,11 +152,14 @@ class Module1 {
 
   // Writes the manual of the entries under `root` from the checked input,
   // numbering them first.
-  ManualReport write_manual(const dom::NodePtr& root, RunInput& input);
+  ManualReport write_from_tree(const dom::NodePtr& root, RunInput& input);
   // Writes the manual of the entries of a list read without a tree.
-  ManualReport write_manual(std::span<const EntryRecord> entries, RunInput& input);
-  ManualReport write_manual(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                            std::future<TitleIndex> titles, RunInput& input, const std::string& list_path);
+  ManualReport write_from_records(std::span<const EntryRecord> entries, RunInput& input);
+  // What both go on to: the index page and the entry pages of the numbered
+  // entries, the report of what was found on the way.
+  ManualReport write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
+                              std::future<TitleIndex> titles, RunInput& input, const std::string& list_path,
+                              ListPath list_read);
   // Clears away the temporary files a killed run left in out_dir.
   void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.

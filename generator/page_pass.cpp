@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "generator/page_workers.h"
+#include "generator/run_paths.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/stale_pages.h"
 #include "platform/directory_path.h"
@@ -55,8 +56,13 @@ class SkeletonPage {
 PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles)
     : messages_(&messages),
       skeleton_(&content_skeleton),
-      template_(content_skeleton.getDoc() ? PageTemplate::of(*content_skeleton.getDoc()) : std::nullopt),
+      template_(cut_pages_from(content_skeleton.getDoc().get())),
       titles_(std::move(titles)) {}
+
+PagePath PagePass::path() const {
+  if (template_) return PagePath::cut_skeleton;
+  return skeleton_->getDoc() ? PagePath::tree_copies : PagePath::none;
+}
 
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;

@@ -17,6 +17,7 @@
 #include "dom/node.h"
 #include "generator/entry_record.h"
 #include "generator/page_template.h"
+#include "generator/run_paths.h"
 #include "generator/title_index.h"
 #include "platform/message_service.h"
 #include "platform/text_file.h"
@@ -44,6 +45,9 @@ class PagePass {
   // A pass over pages built on `content_skeleton`, loaded already, which
   // must outlive the pass, linking to the entries `titles` indexes.
   PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles);
+
+  // How the pass makes its pages.
+  PagePath path() const;
 
   // Builds the page of `entry` and writes it to `path`. Throws
   // platform::FileError when the page cannot be written.

@@ -24,6 +24,7 @@ struct Outcome {
   std::vector<platform::Diagnostic> warnings;
   std::optional<platform::Diagnostic> refusal;
   bool list_kept = false;
+  std::string paths;  // the debug trace's line naming the ways the run took
 };
 
 // A run into a fresh directory; the places in the outcome name no
@@ -41,6 +42,7 @@ Outcome run(const testing_support::InputDir& in, bool keep_entry_list) {
     outcome.refusal = refused.diagnostic();
   }
   outcome.list_kept = module.list_doc != nullptr;
+  if (trace.lines.size() > 1) outcome.paths = trace.lines.back();
   for (const auto& file : std::filesystem::directory_iterator(out.path())) {
     const std::string name = file.path().filename().string();
     if (name != ".folianth-run") outcome.files[name] = platform::read_input_file(file.path().string());
@@ -68,6 +70,11 @@ TEST_P(EntryListRecordsTest, RunGivesWhatTheTreeGives) {
   EXPECT_EQ(from_records.warnings, from_tree.warnings);
   EXPECT_EQ(from_records.files, from_tree.files);
   EXPECT_FALSE(from_tree.files.empty() && !from_tree.refusal);
+  if (!from_tree.refusal) {
+    EXPECT_TRUE(from_tree.paths.starts_with("entry list: tree, ")) << from_tree.paths;
+    EXPECT_TRUE(from_records.paths.starts_with(GetParam().read_as_records ? "entry list: records, " : "entry list: tree, "))
+        << from_records.paths;
+  }
 }
 
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

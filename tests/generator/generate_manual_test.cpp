@@ -219,9 +219,10 @@ TEST_F(ManualTest, AnEmptyDirectoryIsRefusedBeforeAnythingIsRead) {
   EXPECT_TRUE(trace.lines.empty());
 }
 
-TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
+TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRunAndThenTheWaysTheRunTook) {
   run(numbered_entries(3));
-  EXPECT_EQ(trace.lines, std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>"});
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>",
+                                                   "entry list: tree, pages: cut skeleton"}));
 }
 
 TEST_F(ManualTest, UnloadableContentSkeletonStopsTheRunBeforeAnythingIsWritten) {

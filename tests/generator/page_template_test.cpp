@@ -129,6 +129,7 @@ TEST_P(PageTemplateTest, PassWritesThePageOfTheTree) {
   testing_support::TempDir out;
   Silent silent;
   generator::PagePass pass(silent, skeleton.loaded(), generator::TitleIndex(entries, filenames));
+  EXPECT_EQ(pass.path(), GetParam().has_template ? generator::PagePath::cut_skeleton : generator::PagePath::tree_copies);
   pass.write_pages(entries, filenames, out.dir(), {});
 
   const std::vector<Step> steps{Fill{title, "sort"}, Fill{arguments, "a & b"}, Fill{description, "説明"},
