@@ -3,14 +3,21 @@
 #include <memory>
 #include <utility>
 
-#include "generator/page_workers.h"
 #include "generator/run_paths.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/stale_pages.h"
 #include "platform/directory_path.h"
+#include "platform/work_threads.h"
 
 namespace generator {
 namespace {
+
+// New files are linked into their directory one at a time: past four
+// threads a pass of new pages gains no time, only spends processor time
+// waiting. Pages that are already there are only read and compared, and
+// that goes on gaining up to about eight.
+constexpr unsigned most_threads_for_new_pages = 4;
+constexpr unsigned most_threads_for_present_pages = 8;
 
 std::string file_name_of(const std::string& path) {
   const std::size_t separator = path.rfind(platform::path_separator);
@@ -94,8 +101,8 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
 
   // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
-  make_pages(
-      count, page_threads(new_pages, count),
+  platform::share_out(
+      count, new_pages * 2 > count ? most_threads_for_new_pages : most_threads_for_present_pages,
       [&](std::size_t i) {
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;

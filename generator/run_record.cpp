@@ -36,6 +36,7 @@
 #include "platform/file_error.h"
 #include "platform/input_file.h"
 #include "platform/text_file.h"
+#include "platform/work_threads.h"
 
 namespace generator {
 namespace {
@@ -68,36 +69,17 @@ bool stat_into(int dir_fd, FileStamp& stamp) {
   return true;
 }
 
-// Stats are cheap; threads pay only over many files, where one thread per
-// slice of the names finishes in a fraction of the time.
+// Stats are cheap; threads pay only over many files, where each thread
+// takes a share of the names and all finish in a fraction of the time.
 constexpr std::size_t files_per_thread = 4096;
 constexpr unsigned most_stat_threads = 8;
 
-// Calls `work(i)` for every i below `count`, on several threads when there
-// are many; false when any call returned false.
-template <typename Work>
-bool for_each_file(std::size_t count, const Work& work) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads =
-      std::clamp<std::size_t>(count / files_per_thread, 1, std::min(processors, most_stat_threads));
-  std::vector<char> ok(threads, 1);
-  auto slice = [&](std::size_t t) {
-    const std::size_t begin = count * t / threads;
-    const std::size_t end = count * (t + 1) / threads;
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!work(i)) {
-        ok[t] = 0;
-        return;
-      }
-    }
-  };
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(slice, t);
-    slice(0);
-  }
-  return std::all_of(ok.begin(), ok.end(), [](char each) { return each != 0; });
+unsigned stat_threads(std::size_t files) {
+  return static_cast<unsigned>(std::clamp<std::size_t>(files / files_per_thread, 1, most_stat_threads));
 }
+
+// Thrown by a stat that finds no regular file: the stamps are then not taken.
+struct NotAFile {};
 
 int open_directory(const std::string& dir) {
   return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -371,8 +353,13 @@ std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const 
   std::vector<FileStamp> stamps(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) stamps[i].name = names[i];
   std::int64_t stamped_at = file_clock_now();
-  if (!for_each_file(stamps.size(), [&](std::size_t i) { return stat_into(directory.get(), stamps[i]); }))
+  try {
+    platform::share_out(stamps.size(), stat_threads(stamps.size()), [&](std::size_t i) {
+      if (!stat_into(directory.get(), stamps[i])) throw NotAFile{};
+    });
+  } catch (const NotAFile&) {
     return std::nullopt;
+  }
 
   // A file changed in the tick in which it was stamped could change again
   // in that tick and keep its stamp: once the tick is over, it is stamped
@@ -431,13 +418,12 @@ std::vector<std::string> changed_files(const RunRecord& record, const std::strin
   std::vector<char> changed(count, 1);
   platform::FileDescriptor directory(open_directory(out_dir));
   if (directory.get() >= 0) {
-    for_each_file(count, [&](std::size_t i) {
+    platform::share_out(count, stat_threads(count), [&](std::size_t i) {
       const FileStamp& recorded = record.files[i];
       FileStamp now{recorded.name};
       changed[i] = !recorded.settled || !stat_into(directory.get(), now) || now.size != recorded.size ||
                    now.mtime_ns != recorded.mtime_ns || now.ctime_ns != recorded.ctime_ns ||
                    now.inode != recorded.inode;
-      return true;
     });
   }
   std::vector<std::string> names;

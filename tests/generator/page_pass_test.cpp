@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "generator/entry_file_name.h"
-#include "generator/page_workers.h"
 #include "generator/run_error.h"
 #include "platform/text_file.h"
 #include "tests/generator/manual_fixture.h"
@@ -25,80 +24,6 @@ namespace {
 using namespace generator_testing;
 using testing_support::FileIdentity;
 using testing_support::identity_of;
-
-// Every call of pages_done, and whether each came on the calling thread.
-struct Progress {
-  std::vector<std::size_t> counts;
-  bool on_caller = true;
-  std::thread::id caller = std::this_thread::get_id();
-  void operator()(std::size_t done) {
-    on_caller = on_caller && std::this_thread::get_id() == caller;
-    counts.push_back(done);
-  }
-};
-
-class MakePagesEveryPage : public testing::TestWithParam<std::pair<std::size_t, unsigned>> {};
-
-TEST_P(MakePagesEveryPage, MakesEachOnceAndReportsProgressOnTheCallingThread) {
-  const auto [count, threads] = GetParam();
-  std::vector<std::atomic<int>> made(count);
-  Progress progress;
-  generator::make_pages(
-      count, threads, [&](std::size_t page) { ++made.at(page); }, [&](std::size_t done) { progress(done); });
-  for (std::size_t page = 0; page < count; ++page) EXPECT_EQ(made[page].load(), 1) << page;
-  EXPECT_TRUE(progress.on_caller);
-  EXPECT_TRUE(std::is_sorted(progress.counts.begin(), progress.counts.end()));
-  if (count == 0) {
-    EXPECT_TRUE(progress.counts.empty());
-  } else {
-    ASSERT_FALSE(progress.counts.empty());
-    EXPECT_EQ(progress.counts.back(), count);
-    EXPECT_EQ(std::count(progress.counts.begin(), progress.counts.end(), count), 1);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Generator, MakePagesEveryPage,
-                         testing::Values(std::pair{0u, 4u}, std::pair{1u, 4u}, std::pair{3u, 8u},
-                                         std::pair{100u, 1u}, std::pair{100u, 4u}, std::pair{2000u, 8u}));
-
-TEST(MakePages, TheLowestFailingPageIsRethrownWithEveryPageBeforeItMade) {
-  struct Case {
-    std::vector<std::size_t> failing;
-    unsigned threads;
-  };
-  const Case cases[] = {{{0}, 4}, {{57}, 1}, {{57}, 4}, {{57, 12}, 8}, {{99}, 8}};
-  for (const Case& c : cases) {
-    const std::size_t first = *std::min_element(c.failing.begin(), c.failing.end());
-    SCOPED_TRACE("first failing page " + std::to_string(first) + ", threads " + std::to_string(c.threads));
-    std::vector<std::atomic<int>> made(100);
-    try {
-      generator::make_pages(
-          100, c.threads,
-          [&](std::size_t page) {
-            if (std::find(c.failing.begin(), c.failing.end(), page) != c.failing.end())
-              throw std::runtime_error("page " + std::to_string(page));
-            ++made[page];
-          },
-          [](std::size_t) {});
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(error.what(), "page " + std::to_string(first));
-    }
-    for (std::size_t page = 0; page < first; ++page) EXPECT_EQ(made[page].load(), 1) << page;
-    for (std::size_t page = first; page < 100; ++page) EXPECT_LE(made[page].load(), 1) << page;
-  }
-}
-
-TEST(MakePages, AnExceptionFromTheProgressStopsEveryThread) {
-  std::atomic<std::size_t> made{0};
-  EXPECT_THROW(generator::make_pages(
-                   100000, 4, [&](std::size_t) { ++made; },
-                   [](std::size_t done) {
-                     if (done >= 10) throw std::runtime_error("stopped");
-                   }),
-               std::runtime_error);
-  EXPECT_LT(made.load(), 100000u);
-}
 
 std::string entries_with_missing_references(int count) {
   std::string entries;

@@ -1,0 +1,128 @@
+// Work shared out among threads must come out as a loop over the items in
+// order: each item once, the first failure in item order with every item
+// before it done, the progress on the calling thread; and no more threads
+// than the processors the process may run on.
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/work_threads.h"
+
+namespace {
+
+// Every call of progress, and whether each came on the calling thread.
+struct Progress {
+  std::vector<std::size_t> counts;
+  bool on_caller = true;
+  std::thread::id caller = std::this_thread::get_id();
+  void operator()(std::size_t done) {
+    on_caller = on_caller && std::this_thread::get_id() == caller;
+    counts.push_back(done);
+  }
+};
+
+class ShareOutEveryItem : public testing::TestWithParam<std::pair<std::size_t, unsigned>> {};
+
+TEST_P(ShareOutEveryItem, MakesEachOnceAndReportsProgressOnTheCallingThread) {
+  const auto [count, threads] = GetParam();
+  std::vector<std::atomic<int>> made(count);
+  Progress progress;
+  platform::share_out(
+      count, threads, [&](std::size_t page) { ++made.at(page); }, [&](std::size_t done) { progress(done); });
+  for (std::size_t page = 0; page < count; ++page) EXPECT_EQ(made[page].load(), 1) << page;
+  EXPECT_TRUE(progress.on_caller);
+  EXPECT_TRUE(std::is_sorted(progress.counts.begin(), progress.counts.end()));
+  if (count == 0) {
+    EXPECT_TRUE(progress.counts.empty());
+  } else {
+    ASSERT_FALSE(progress.counts.empty());
+    EXPECT_EQ(progress.counts.back(), count);
+    EXPECT_EQ(std::count(progress.counts.begin(), progress.counts.end(), count), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, ShareOutEveryItem,
+                         testing::Values(std::pair{0u, 4u}, std::pair{1u, 4u}, std::pair{3u, 8u},
+                                         std::pair{100u, 1u}, std::pair{100u, 4u}, std::pair{2000u, 8u}));
+
+TEST(ShareOut, TheLowestFailingItemIsRethrownWithEveryItemBeforeItDone) {
+  struct Case {
+    std::vector<std::size_t> failing;
+    unsigned threads;
+  };
+  const Case cases[] = {{{0}, 4}, {{57}, 1}, {{57}, 4}, {{57, 12}, 8}, {{99}, 8}};
+  for (const Case& c : cases) {
+    const std::size_t first = *std::min_element(c.failing.begin(), c.failing.end());
+    SCOPED_TRACE("first failing page " + std::to_string(first) + ", threads " + std::to_string(c.threads));
+    std::vector<std::atomic<int>> made(100);
+    try {
+      platform::share_out(
+          100, c.threads,
+          [&](std::size_t page) {
+            if (std::find(c.failing.begin(), c.failing.end(), page) != c.failing.end())
+              throw std::runtime_error("page " + std::to_string(page));
+            ++made[page];
+          },
+          [](std::size_t) {});
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), "page " + std::to_string(first));
+    }
+    for (std::size_t page = 0; page < first; ++page) EXPECT_EQ(made[page].load(), 1) << page;
+    for (std::size_t page = first; page < 100; ++page) EXPECT_LE(made[page].load(), 1) << page;
+  }
+}
+
+TEST(ShareOut, AnExceptionFromTheProgressStopsEveryThread) {
+  std::atomic<std::size_t> made{0};
+  EXPECT_THROW(platform::share_out(
+                   100000, 4, [&](std::size_t) { ++made; },
+                   [](std::size_t done) {
+                     if (done >= 10) throw std::runtime_error("stopped");
+                   }),
+               std::runtime_error);
+  EXPECT_LT(made.load(), 100000u);
+}
+
+
+// Under an affinity of one processor (taskset -c N), the work runs on the
+// calling thread alone.
+TEST(ShareOut, UsesNoMoreThreadsThanTheProcessorsTheProcessMayRunOn) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  std::set<std::thread::id> seen;
+  unsigned processors = 0;
+  std::thread confined([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    processors = platform::usable_processors();
+    std::mutex seen_mutex;
+    platform::share_out(200, 8, [&](std::size_t) {
+      std::lock_guard lock(seen_mutex);
+      seen.insert(std::this_thread::get_id());
+    });
+  });
+  confined.join();
+  EXPECT_EQ(processors, 1u);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_GE(platform::usable_processors(), 1u);
+  EXPECT_LE(platform::usable_processors(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+}
+
+}  // namespace
