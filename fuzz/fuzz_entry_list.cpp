@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_workspace.h"
-#include "generator/entry_file_name.h"
+#include "generator/page_names.h"
 #include "generator/module1.h"
 #include "generator/run_error.h"
 #include "platform/debug_trace.h"

@@ -7,7 +7,7 @@
 
 #include "dom/set_attribute.h"
 #include "generator/entry_check.h"
-#include "generator/entry_file_name.h"
+#include "generator/page_names.h"
 #include "generator/index_page.h"
 #include "generator/run_error.h"
 #include "generator/run_paths.h"

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "generator/entry_file_name.h"
+#include "generator/page_names.h"
 #include "generator/module1.h"
 #include "generator/stale_pages.h"
 #include "dom/library_version.h"

@@ -12,11 +12,6 @@
 
 namespace generator {
 
-// True when `name` is the name a run gives the page of entry N ("a" + N
-// written with at least three digits, zero-padded, + ".html": "a001.html",
-// "a1000.html") with N above `entries`. Not "a0100.html": no run writes it.
-bool is_page_numbered_above(std::string_view name, std::size_t entries);
-
 // The pages an earlier, larger run left in `dir`, as OutputListing finds
 // them, without keeping every name.
 std::vector<std::string> stale_pages_in(const std::string& dir, std::size_t entries);
@@ -31,7 +26,7 @@ class OutputListing {
   // True when the directory held an entry of that name.
   bool holds(std::string_view name) const { return names_.contains(std::string(name)); }
 
-  // The regular files among them named as is_page_numbered_above finds
+  // The regular files among them named as is_page_numbered_above (page_names.h) finds
   // (not a directory of such a name), in the order of their numbers.
   const std::vector<std::string>& stale_pages() const { return stale_pages_; }
 

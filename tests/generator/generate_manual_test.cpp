@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "generator/entry_file_name.h"
+#include "generator/page_names.h"
 #include "generator/module1.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/entry_file_name.h"
+#include "generator/page_names.h"
 #include "generator/run_error.h"
 #include "platform/text_file.h"
 #include "tests/generator/manual_fixture.h"
