@@ -1,21 +1,16 @@
 #include "generator/skeleton_scan.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/ascii_text.h"
 
 namespace generator {
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
 // An HTML name as a browser reads it: without its prefix, in lower case.
 std::string html_name(const std::string& qualified) {
   const std::size_t colon = qualified.rfind(':');
-  return lower(colon == std::string::npos ? qualified : qualified.substr(colon + 1));
+  return platform::ascii_lowered(colon == std::string::npos ? qualified : qualified.substr(colon + 1));
 }
 
 bool is_raw_text_element(const std::string& name) { return name == "script" || name == "style"; }
@@ -32,21 +27,15 @@ bool has_attribute(const dom::NodePtr& element, std::string_view name) {
   return false;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 // The charset that the "content" of a http-equiv="Content-Type" meta names
 // ("text/html; charset=Shift_JIS"), or no name.
 std::optional<std::string> charset_in_content(std::string_view content) {
-  const std::string lowered = lower(content);
+  const std::string lowered = platform::ascii_lowered(content);
   const std::size_t at = lowered.find("charset");
   if (at == std::string::npos) return std::nullopt;
-  std::string_view rest = trimmed(content.substr(at + 7));
+  std::string_view rest = platform::trimmed_of_xml_space(content.substr(at + 7));
   if (!rest.starts_with('=')) return std::nullopt;
-  rest = trimmed(rest.substr(1));
+  rest = platform::trimmed_of_xml_space(rest.substr(1));
   if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
     const char quote = rest.front();
     rest.remove_prefix(1);
@@ -58,7 +47,7 @@ std::optional<std::string> charset_in_content(std::string_view content) {
 // A meta element's charset declaration, if it is one.
 std::optional<std::string> declared_charset(const dom::NodePtr& meta) {
   if (has_attribute(meta, "charset")) return attribute_value(meta, "charset");
-  if (lower(trimmed(attribute_value(meta, "http-equiv"))) == "content-type")
+  if (platform::ascii_lowered(platform::trimmed_of_xml_space(attribute_value(meta, "http-equiv"))) == "content-type")
     return charset_in_content(attribute_value(meta, "content"));
   return std::nullopt;
 }

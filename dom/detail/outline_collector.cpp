@@ -10,14 +10,11 @@
 #include <libxml/parserInternals.h>
 
 #include "dom/detail/libxml_support.h"
+#include "platform/ascii_text.h"
 
 namespace dom {
 
 namespace {
-
-// The options Document::load parses with, so that the parser meets the same
-// limits, reads the same encodings and counts lines alike.
-constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
 
 // libxml2 refuses deeper documents (256 levels) while it builds its tree, a
 // check that a reader building no tree does not meet; an entry list is a few
@@ -26,15 +23,6 @@ constexpr int max_depth = 200;
 // Likewise for a text past libxml2's limit on one text node: a run this long
 // is left to Document::load.
 constexpr std::size_t max_text_run = XML_MAX_TEXT_LENGTH / 2;
-
-// The tree's test for text it drops, as a plain loop: most texts fail it at
-// their first character, and indentation passes it after a few.
-bool is_white_space(std::string_view text) {
-  for (char c : text) {
-    if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
-  }
-  return true;
-}
 
 // Gathers one entry at a time from the parser's events, as the tree builder
 // would make its nodes: a run of text is all the characters between two
@@ -237,7 +225,7 @@ void OutlineCollector::end_element() {
 void OutlineCollector::characters(std::string_view text) {
   if (depth_ < 2) {
     // Directly under the root only white space, which the tree drops.
-    if (!is_white_space(text)) refuse();
+    if (!platform::is_xml_white_space(text)) refuse();
     return;
   }
   if (!in_run_) {
@@ -246,7 +234,7 @@ void OutlineCollector::characters(std::string_view text) {
     run_at_ = bytes_.size();
     run_line_ = line();
   }
-  if (!run_has_content_) run_has_content_ = !is_white_space(text);
+  if (!run_has_content_) run_has_content_ = !platform::is_xml_white_space(text);
   bytes_.append(text);
   if (bytes_.size() - run_at_ > max_text_run) refuse();
 }
@@ -295,7 +283,7 @@ bool parse_outline(xmlInputReadCallback read, void* source, const char* url, con
   *context->sax = OutlineCollector::handlers();
   OutlineCollector collector(*context, use);
   context->_private = &collector;
-  XmlDocOwner parsed(xmlCtxtReadIO(context.get(), read, nullptr, source, url, encoding, parse_options));
+  XmlDocOwner parsed(xmlCtxtReadIO(context.get(), read, nullptr, source, url, encoding, xml_parse_options));
   collector.rethrow_failure();
   return parsed && context->wellFormed && !context->disableSAX && !collector.refused() && collector.closed() &&
          !capture.first();
