@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 of bytes given in pieces: the same value for any split of the same
+// SHA-256 of bytes given in parts: the same value for any split of the same
 // bytes. What tells the record of a run whether an input is the one it was
 // made from, also against an input made on purpose to look the same.
 

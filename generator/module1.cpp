@@ -1,3 +1,6 @@
+// Module1: one run of the generator, from checking its inputs to the index
+// page and the entry pages; the record of the run is module1_record.cpp.
+
 #include "generator/module1.h"
 
 #include <algorithm>
@@ -107,7 +110,7 @@ void Module1::prune(ManualReport& report) const {
 ManualReport Module1::make_manual(const RunOptions& options) {
   // Every input is opened once, and everything the run reads of it, its
   // digest included, is read from that open file.
-  RunInput input;
+  CheckedInput input;
   input.files = RunFiles::open(in_dir);
   const std::optional<RunInputs> inputs = current_inputs(input.files);
   if (on_inputs_digested) on_inputs_digested();
@@ -173,7 +176,7 @@ std::string Module1::entry_list_path(const dom::NodePtr& root) const {
   return {};
 }
 
-void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
+void Module1::check_input(const dom::NodePtr& root, CheckedInput& input) {
   // In the order the run comes to them: the index skeleton, the entries as
   // they are numbered (a comment among them, or an entry without a title,
   // would stop the numbering half way), the content skeleton at the first
@@ -183,7 +186,7 @@ void Module1::check_input(const dom::NodePtr& root, RunInput& input) {
   if (root->hasChildNodes()) check_content_skeleton(input);
 }
 
-void Module1::check_index_skeleton(RunInput& input) {
+void Module1::check_index_skeleton(CheckedInput& input) {
   const std::string path = in_dir + index_skeleton_file;
   dom::DocumentPtr skeleton = dom::Document::create();
   skeleton->async = false;
@@ -201,7 +204,7 @@ void Module1::check_index_skeleton(RunInput& input) {
   input.blockquote = skeleton->getElementsByTagName(index_links_element).item(0);
 }
 
-void Module1::check_content_skeleton(RunInput& input) {
+void Module1::check_content_skeleton(CheckedInput& input) {
   const std::string path = in_dir + content_skeleton_file;
   if (!input.content.load(input.files.content_skeleton))
     throw RunError(content_skeleton_not_loaded(wording_, path, input.content.getDoc()->parseError()));
@@ -231,7 +234,7 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   report.entries = root->childNodes().length();
   // Written into as a run writes, one at a time.
   const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory(on_waiting_for_output_directory);
-  RunInput input;
+  CheckedInput input;
   input.files = RunFiles::open(in_dir);
   try {
     check_index_skeleton(input);
@@ -249,7 +252,7 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   return write_from_tree(root, input, on_pages_written);
 }
 
-ManualReport Module1::write_from_tree(const dom::NodePtr& root, RunInput& input,
+ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& input,
                                       const PagesWritten& pages_written) {
   // Counted once: the numbering goes over the entries the root holds now,
   // reading each anew by position.
@@ -276,7 +279,7 @@ ManualReport Module1::write_from_tree(const dom::NodePtr& root, RunInput& input,
                         pages_written);
 }
 
-ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, RunInput& input,
+ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, CheckedInput& input,
                                          const PagesWritten& pages_written) {
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
@@ -289,7 +292,7 @@ ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, R
 }
 
 ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                                     std::future<TitleIndex> titles, RunInput& input, const std::string& list_path,
+                                     std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
                                      ListPath list_read, const PagesWritten& pages_written) {
   ManualReport report;
   report.entries = entries.size();
@@ -313,7 +316,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
     // Before the skeleton's other warnings, which come after them on a line
     // they share.
     std::vector<platform::Diagnostic> content_warnings;
-    for (const RunInput::RepeatedPlaceholder& repeated : input.repeated_placeholders) {
+    for (const CheckedInput::RepeatedPlaceholder& repeated : input.repeated_placeholders) {
       if (const std::optional<std::string>& page = pass.first_page_left_repeated(repeated.placeholder))
         content_warnings.push_back(placeholder_repeated(
             in_dir + content_skeleton_file, content_placeholders[repeated.placeholder].name, repeated.lines, *page));
@@ -334,7 +337,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
   return report;
 }
 
-void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
+void Module1::write_index(CheckedInput& input, std::span<const EntryRecord> entries,
                           const std::vector<std::string>& filenames) {
   const std::string path = out_dir + "index.html";
   IndexPage page(*input.blockquote);
@@ -347,7 +350,7 @@ void Module1::write_index(RunInput& input, std::span<const EntryRecord> entries,
 }
 
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
-  RunInput input;
+  CheckedInput input;
   input.files = RunFiles::open(in_dir);
   try {
     check_index_skeleton(input);
@@ -376,7 +379,7 @@ dom::NodePtr Module1::make_anchor(const dom::DocumentPtr& doc, std::string_view 
 dom::NodePtr Module1::make_br(const dom::DocumentPtr& doc) { return doc->createElement("br"); }
 
 void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
-  RunInput input;
+  CheckedInput input;
   input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.

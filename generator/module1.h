@@ -17,7 +17,7 @@
 #include "generator/entry_record.h"
 #include "generator/messages.h"
 #include "generator/page_pass.h"
-#include "generator/run_input.h"
+#include "generator/checked_input.h"
 #include "generator/run_paths.h"
 #include "generator/run_record.h"
 #include "platform/debug_trace.h"
@@ -165,25 +165,25 @@ class Module1 {
   // RunError naming the input that changed since the run opened it: what
   // the run read of it may be of two versions.
   void refuse_changed_inputs(const RunFiles& files) const;
-  void check_input(const dom::NodePtr& root, RunInput& input);
-  void check_index_skeleton(RunInput& input);
-  void check_content_skeleton(RunInput& input);
+  void check_input(const dom::NodePtr& root, CheckedInput& input);
+  void check_index_skeleton(CheckedInput& input);
+  void check_content_skeleton(CheckedInput& input);
 
   // Writes the manual of the entries under `root` from the checked input,
   // numbering them first.
-  ManualReport write_from_tree(const dom::NodePtr& root, RunInput& input, const PagesWritten& pages_written);
+  ManualReport write_from_tree(const dom::NodePtr& root, CheckedInput& input, const PagesWritten& pages_written);
   // Writes the manual of the entries of a list read without a tree.
-  ManualReport write_from_records(std::span<const EntryRecord> entries, RunInput& input,
+  ManualReport write_from_records(std::span<const EntryRecord> entries, CheckedInput& input,
                                   const PagesWritten& pages_written);
   // What both go on to: the index page and the entry pages of the numbered
   // entries, the report of what was found on the way.
   ManualReport write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
-                              std::future<TitleIndex> titles, RunInput& input, const std::string& list_path,
+                              std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
                               ListPath list_read, const PagesWritten& pages_written);
   // Clears away the temporary files a killed run left in out_dir.
   void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.
-  void write_index(RunInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
+  void write_index(CheckedInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 
   // The record of the last run in out_dir (run_record.h): what a run from
   // `inputs` is made from, the recorded report when the manual written from

@@ -74,10 +74,10 @@ PagePath PagePass::path() const {
 void PagePass::make_entry_page(const dom::NodePtr& entry, const std::string& path) {
   Findings findings;
   build_page(record_of(entry), path, platform::PriorFile::unknown, findings);
-  keep(findings, file_name_of(path));
+  take_findings(findings, file_name_of(path));
 }
 
-void PagePass::keep(Findings& findings, const std::string& page) {
+void PagePass::take_findings(Findings& findings, const std::string& page) {
   for (auto& reference : findings.unmatched) unmatched_.push_back(std::move(reference));
   if (findings.control_character) control_characters_.push_back(std::move(*findings.control_character));
   for (std::size_t placeholder = 0; placeholder < placeholder_count; ++placeholder) {
@@ -114,7 +114,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
         if (pages_written) pages_written(written, count);
       });
   for (std::size_t i = 0; i < count; ++i)
-    if (findings[i]) keep(*findings[i], filenames[i]);
+    if (findings[i]) take_findings(*findings[i], filenames[i]);
 }
 
 void PagePass::build_page(const EntryRecord& entry, const std::string& path, platform::PriorFile target,

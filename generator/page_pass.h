@@ -106,7 +106,8 @@ class PagePass {
   // add_links(links).
   template <class Page>
   void fill_page(Page& page, const EntryRecord& entry, const std::string& path, Findings& findings) const;
-  void keep(Findings& findings, const std::string& page);
+  // Adds what one page found to the pass's findings, as found on `page`.
+  void take_findings(Findings& findings, const std::string& page);
 
   platform::MessageService* messages_;
   const skeleton::xml_skelton* skeleton_;

@@ -71,7 +71,7 @@ std::optional<PageTemplate> PageTemplate::of(const dom::Document& skeleton) {
   std::size_t start = 0;
   for (const std::size_t p : in_order) {
     const dom::Node::MarkupSpan& span = spans[p];
-    pattern.kept_[p] = platform::to_system_code_page(text.substr(span.start, span.end - span.start));
+    pattern.unfilled_markup_[p] = platform::to_system_code_page(text.substr(span.start, span.end - span.start));
     pattern.pieces_.push_back(platform::to_system_code_page(text.substr(start, span.start - start)));
     pattern.holes_.push_back(p);
     start = span.end;
@@ -111,7 +111,7 @@ std::string PageTemplate::Page::bytes() const {
     if (markup_[placeholder])
       page += platform::to_system_code_page(*markup_[placeholder]);
     else
-      page += *pattern_->kept_[placeholder];
+      page += *pattern_->unfilled_markup_[placeholder];
     page += pattern_->pieces_[hole + 1];
   }
   return page;

@@ -31,7 +31,7 @@ class PageTemplate {
 
   // Whether the skeleton holds exactly one placeholder named as
   // content_placeholders[placeholder]: only such a one is filled.
-  bool fillable(std::size_t placeholder) const { return kept_[placeholder].has_value(); }
+  bool fillable(std::size_t placeholder) const { return unfilled_markup_[placeholder].has_value(); }
   // Whether two or more elements bear that name, so that none is filled.
   bool repeated(std::size_t placeholder) const { return repeated_[placeholder]; }
 
@@ -66,7 +66,7 @@ class PageTemplate {
   std::vector<std::size_t> holes_;  // the placeholder of each hole
   // The placeholder element's own markup in the system code page, for a
   // page that does not fill it; none when the placeholder is not fillable.
-  std::array<std::optional<std::string>, placeholder_count> kept_;
+  std::array<std::optional<std::string>, placeholder_count> unfilled_markup_;
   std::array<bool, placeholder_count> repeated_{};
 };
 

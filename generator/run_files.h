@@ -1,6 +1,6 @@
 #pragma once
 // The input files of a run, each opened once: the digest of the record of
-// the run, the entry list's reads (in pieces, on one thread, into the tree)
+// the run, the entry list's read (streamed into records, or into the tree)
 // and the skeletons' loads all read these open files, so that a file put in
 // another's place meanwhile changes nothing of what the run reads.
 

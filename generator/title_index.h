@@ -41,8 +41,10 @@ class TitleIndex {
   // The entries whose title an earlier one bears, in entry order.
   const std::vector<RepeatedTitle>& repeated_titles() const { return repeated_titles_; }
 
-  // The "filename" attribute that the first entry titled exactly `title`
-  // had when it was indexed, or no string when no entry bears the title.
+  // The file name of the first entry titled exactly `title`, as the index
+  // was given it (the name beside its record, or the "filename" attribute
+  // its node bore when the tree was indexed); no string when no entry bears
+  // the title.
   // Pages made at once on several threads look their links up here without
   // touching the shared nodes.
   const std::string* filename_of(std::string_view title) const;

@@ -99,9 +99,10 @@ int main(int argc, char** argv) {
     if (!command_line.quiet) std::cout << generator::pages_pruned(report.pruned) << '\n';
     if (!report.prune_failures.empty()) status = exit_failed;
   }
-  // Everything is written. Taking the entry list's tree down node by node
-  // on the way out would cost a tenth of a run over unchanged pages; the
-  // process's memory goes all at once instead.
+  // Everything is written. What the run still holds (the entries' records
+  // and titles, or the list's tree where the list was loaded as one) would
+  // be freed one by one on the way out; the process's memory goes all
+  // at once instead.
   std::cout.flush();
   std::_Exit(status);
 }

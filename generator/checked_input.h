@@ -1,6 +1,7 @@
 #pragma once
-// The skeletons of a run, loaded and checked before anything is written,
-// and what the checks had to say that does not stop the run.
+// What a run has checked before anything is written: the input files it
+// opened, the skeletons loaded from them, and what the checks had to say
+// that does not stop the run. The entry list is read from its file apart.
 
 #include <cstddef>
 #include <string>
@@ -14,12 +15,12 @@
 
 namespace generator {
 
-class RunInput {
+class CheckedInput {
  public:
-  RunInput() = default;
+  CheckedInput() = default;
   // The content skeleton refers to the object's own message service.
-  RunInput(const RunInput&) = delete;
-  RunInput& operator=(const RunInput&) = delete;
+  CheckedInput(const CheckedInput&) = delete;
+  CheckedInput& operator=(const CheckedInput&) = delete;
 
   // The files the skeletons are loaded from (and the entry list read from).
   RunFiles files;
@@ -30,7 +31,7 @@ class RunInput {
 
  private:
   // A failed load is told by the run's own message, not by the skeleton's
-  // box; the pages are built on copies, which show nothing either.
+  // box; pages built on copies of its tree show nothing either.
   class Unshown final : public platform::MessageService {
    public:
     void show(const std::string&) override {}
@@ -38,7 +39,9 @@ class RunInput {
   Unshown unshown_;
 
  public:
-  // The content skeleton, loaded once: every page is built on a copy.
+  // The content skeleton, loaded once: the pages are cut from its markup,
+  // or built each on a copy of its tree where it cannot be cut
+  // (run_paths.h).
   skeleton::xml_skelton content{unshown_};
 
   // Warnings about the index skeleton, and those about the content
