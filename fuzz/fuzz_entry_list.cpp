@@ -44,9 +44,10 @@ Outcome run_from_records(const Workspace& workspace) {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
+  module.keep_entry_list = false;
   Outcome outcome;
   try {
-    outcome.warnings = module.run(workspace.in.dir(), workspace.out_from_records.dir(), {.keep_entry_list = false}).warnings;
+    outcome.warnings = module.run(workspace.in.dir(), workspace.out_from_records.dir()).warnings;
   } catch (const generator::RunError& error) {
     outcome.refusal = error.diagnostic();
   }

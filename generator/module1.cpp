@@ -61,16 +61,6 @@ Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
 ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir) {
-  RunOptions options;
-  options.skip_unchanged_manual = skip_unchanged_manual;
-  options.keep_entry_list = keep_entry_list;
-  options.prune_stale_pages = prune_stale_pages;
-  options.on_pages_written = on_pages_written;
-  options.on_waiting_for_output_directory = on_waiting_for_output_directory;
-  return run(input_dir, output_dir, options);
-}
-
-ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir, const RunOptions& options) {
   last_run_wrote_manual = false;
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
@@ -80,16 +70,15 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   // Held until the run has written and removed everything, so that a
   // second run into the same directory waits instead of mixing its pages
   // with these.
-  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory(options.on_waiting_for_output_directory);
-  ManualReport report = make_manual(options);
-  if (options.prune_stale_pages && report.written) prune(report);
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
+  ManualReport report = make_manual();
+  if (prune_stale_pages && report.written) prune(report);
   return report;
 }
 
-std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory(
-    const std::function<void()>& on_waiting) const {
+std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory() const {
   try {
-    return std::optional<platform::OutputDirectoryLock>(std::in_place, out_dir, on_waiting);
+    return std::optional<platform::OutputDirectoryLock>(std::in_place, out_dir, on_waiting_for_output_directory);
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
@@ -107,14 +96,14 @@ void Module1::prune(ManualReport& report) const {
   }
 }
 
-ManualReport Module1::make_manual(const RunOptions& options) {
+ManualReport Module1::make_manual() {
   // Every input is opened once, and everything the run reads of it, its
   // digest included, is read from that open file.
   CheckedInput input;
   input.files = RunFiles::open(in_dir);
   const std::optional<RunInputs> inputs = current_inputs(input.files);
   if (on_inputs_digested) on_inputs_digested();
-  if (options.skip_unchanged_manual && inputs) {
+  if (skip_unchanged_manual && inputs) {
     if (std::optional<ManualReport> recorded = recorded_report(*inputs)) {
       refuse_changed_inputs(input.files);
       list_doc = nullptr;
@@ -127,7 +116,7 @@ ManualReport Module1::make_manual(const RunOptions& options) {
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
   ManualReport report;
-  std::optional<std::vector<EntryRecord>> entries = records_without_tree(options.keep_entry_list, input.files.list);
+  std::optional<std::vector<EntryRecord>> entries = records_without_tree(keep_entry_list, input.files.list);
   if (entries) {
     list_doc = nullptr;
     check_index_skeleton(input);
@@ -135,14 +124,14 @@ ManualReport Module1::make_manual(const RunOptions& options) {
     if (!entries->empty()) check_content_skeleton(input);
     refuse_changed_inputs(input.files);
     remove_stale_temporaries();
-    report = write_from_records(*entries, input, options.on_pages_written);
+    report = write_from_records(*entries, input);
   } else {
     load_entry_list(input.files.list);
     const dom::NodePtr root = list_doc->documentElement();
     check_input(root, input);
     refuse_changed_inputs(input.files);
     remove_stale_temporaries();
-    report = write_from_tree(root, input, options.on_pages_written);
+    report = write_from_tree(root, input);
   }
   if (inputs) record_run(*inputs, report);
   last_run_wrote_manual = report.written;
@@ -233,7 +222,7 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   ManualReport report;
   report.entries = root->childNodes().length();
   // Written into as a run writes, one at a time.
-  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory(on_waiting_for_output_directory);
+  const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory();
   CheckedInput input;
   input.files = RunFiles::open(in_dir);
   try {
@@ -249,11 +238,10 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
     messages_->show(platform::box_text(failure.diagnostic()));
     return report;
   }
-  return write_from_tree(root, input, on_pages_written);
+  return write_from_tree(root, input);
 }
 
-ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& input,
-                                      const PagesWritten& pages_written) {
+ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& input) {
   // Counted once: the numbering goes over the entries the root holds now,
   // reading each anew by position.
   dom::ChildList entries = root->childNodes();
@@ -275,25 +263,22 @@ ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& in
   // is not read by two threads at once.
   std::future<TitleIndex> titles =
       std::async(std::launch::deferred, [this] { return TitleIndex(list_doc ? list_doc->documentElement() : nullptr); });
-  return write_numbered(records, filenames, std::move(titles), input, entry_list_path(root), ListPath::tree,
-                        pages_written);
+  return write_numbered(records, filenames, std::move(titles), input, entry_list_path(root), ListPath::tree);
 }
 
-ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, CheckedInput& input,
-                                         const PagesWritten& pages_written) {
+ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, CheckedInput& input) {
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
   // Made while the index page is written, which reads only the records.
   std::future<TitleIndex> titles =
       std::async(std::launch::async, [entries, &filenames] { return TitleIndex(entries, filenames); });
-  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, ListPath::records,
-                        pages_written);
+  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, ListPath::records);
 }
 
 ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                                      std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
-                                     ListPath list_read, const PagesWritten& pages_written) {
+                                     ListPath list_read) {
   ManualReport report;
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
@@ -301,7 +286,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
     write_index(input, entries, filenames);
     PagePass pass(*messages_, input.content, titles.get());
     trace_->write(paths_trace_line(list_read, pass.path()));
-    pass.write_pages(entries, filenames, out_dir, pages_written);
+    pass.write_pages(entries, filenames, out_dir, on_pages_written);
 
     // What the pass found on the way, about the entries of the list.
     for (const RepeatedTitle& repeated : pass.repeated_titles())

@@ -45,35 +45,6 @@ struct ManualReport {
   std::vector<platform::Diagnostic> prune_failures;
 };
 
-// How a caller wants one run made.
-struct RunOptions {
-  // When set, a run made from the same inputs as the last one, by the same
-  // program, into an output directory whose files all stand as that run
-  // left them, writes nothing and loads no entry list: list_doc is left
-  // without a document and the report is the one recorded. folianth-gen
-  // sets it; the window does not, since its test bench works on list_doc.
-  bool skip_unchanged_manual = false;
-  // When set, the run loads the entry list into list_doc's tree. When
-  // cleared, it reads the list straight into what its pages need where the
-  // streamed reader stands for the list exactly, and leaves list_doc without
-  // a document: a fraction of the time and memory for a long list; a list
-  // the reader declines is still loaded as a tree. folianth-gen clears it;
-  // the window keeps the tree for its test bench.
-  bool keep_entry_list = true;
-  // When set, a run that wrote the manual (or found it standing) removes
-  // the pages an earlier, larger run left (ManualReport::stale_pages) before
-  // it lets the output directory's lock go, and gives no warning of them.
-  bool prune_stale_pages = false;
-  // When set, called while the entry pages are written, on the thread that
-  // called run: with the number of pages written so far and the number of
-  // entries. The pages are written on several threads, so counts may be
-  // skipped; the last call has written == total.
-  std::function<void(std::size_t written, std::size_t total)> on_pages_written;
-  // When set, called once, on the run's thread, when another process is
-  // writing into the output directory; the run then waits for it to finish.
-  std::function<void()> on_waiting_for_output_directory;
-};
-
 class Module1 {
  public:
   // The messages are worded for the front end that shows them (`wording`).
@@ -87,13 +58,28 @@ class Module1 {
   // Whether the last run wrote the manual; false until the first run and
   // after one that stopped on its input or on a file.
   bool last_run_wrote_manual = false;
-  // Set by the front ends that do not pass RunOptions yet: run(in, out) runs
-  // with these (RunOptions says what each does), generate_manual with
-  // on_pages_written.
+  // When set, called while generate_manual writes the entry pages, on the
+  // thread that called it: with the number of pages written so far and the
+  // number of entries. The pages are written on several threads, so counts
+  // may be skipped; the last call has written == total.
   std::function<void(std::size_t written, std::size_t total)> on_pages_written;
+  // When set, called once by run, on its thread, when another process is
+  // writing into the output directory; run then waits for it to finish.
   std::function<void()> on_waiting_for_output_directory;
+  // When set, a run made from the same inputs as the last one, by the same
+  // program, into an output directory whose files all stand as that run
+  // left them, writes nothing and loads no entry list: list_doc is left
+  // without a document and the report is the one recorded. folianth-gen
+  // sets it; the window does not, since its test bench works on list_doc.
   bool skip_unchanged_manual = false;
+  // When cleared, run reads the entry list straight into what its pages
+  // need, without list_doc's tree, which is left without a document: a
+  // fraction of the time and memory for a long list. folianth-gen clears
+  // it; the window keeps the tree for its test bench.
   bool keep_entry_list = true;
+  // When set, a run that wrote the manual (or found it standing) removes
+  // the pages an earlier, larger run left (ManualReport::stale_pages) before
+  // it lets the output directory's lock go, and gives no warning of them.
   bool prune_stale_pages = false;
   // Tells whether the file system of the output directory shows every
   // change of a page in its time stamps (platform::keeps_change_time);
@@ -106,15 +92,12 @@ class Module1 {
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it
-  // without one, see RunOptions::keep_entry_list) and makes the manual of
-  // its entries. Every input is loaded and checked before the first file is
-  // written, so a run that fails on its input leaves the
+  // without one, see keep_entry_list) and makes the manual of its entries. Every input is loaded and checked before the
+  // first file is written, so a run that fails on its input leaves the
   // output directory as it was. What stops the run is thrown as RunError:
   // an empty directory name, an entry list that cannot be loaded ("can't
   // open " + path) or is no list of entries, a skeleton that cannot be
   // loaded or is refused, a file that cannot be written.
-  ManualReport run(std::string_view input_dir, std::string_view output_dir, const RunOptions& options);
-  // As above, with the options the fields of this object hold.
   ManualReport run(std::string_view input_dir, std::string_view output_dir);
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one
@@ -146,17 +129,15 @@ class Module1 {
   bool lookup_filename(std::string_view title, std::string& filename) const;
 
  private:
-  using PagesWritten = std::function<void(std::size_t written, std::size_t total)>;
-
   // The file the entries under `root` come from, as the messages name it:
   // in_dir + "doc1.xml" for list_doc's, none for another document's.
   std::string entry_list_path(const dom::NodePtr& root) const;
 
   // The lock of out_dir, or none when there is no such directory; RunError
   // naming it when it is there but cannot be locked.
-  std::optional<platform::OutputDirectoryLock> lock_output_directory(const std::function<void()>& on_waiting) const;
+  std::optional<platform::OutputDirectoryLock> lock_output_directory() const;
   // What run does under the lock, but the removal of stale pages (prune).
-  ManualReport make_manual(const RunOptions& options);
+  ManualReport make_manual();
   void prune(ManualReport& report) const;
 
   // The checks before anything is written. Each throws RunError for what
@@ -171,15 +152,14 @@ class Module1 {
 
   // Writes the manual of the entries under `root` from the checked input,
   // numbering them first.
-  ManualReport write_from_tree(const dom::NodePtr& root, CheckedInput& input, const PagesWritten& pages_written);
+  ManualReport write_from_tree(const dom::NodePtr& root, CheckedInput& input);
   // Writes the manual of the entries of a list read without a tree.
-  ManualReport write_from_records(std::span<const EntryRecord> entries, CheckedInput& input,
-                                  const PagesWritten& pages_written);
+  ManualReport write_from_records(std::span<const EntryRecord> entries, CheckedInput& input);
   // What both go on to: the index page and the entry pages of the numbered
   // entries, the report of what was found on the way.
   ManualReport write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                               std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
-                              ListPath list_read, const PagesWritten& pages_written);
+                              ListPath list_read);
   // Clears away the temporary files a killed run left in out_dir.
   void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.

@@ -34,9 +34,10 @@ Outcome run(const testing_support::InputDir& in, bool keep_entry_list) {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
+  module.keep_entry_list = keep_entry_list;
   Outcome outcome;
   try {
-    outcome.warnings = module.run(in.dir(), out.dir(), {.keep_entry_list = keep_entry_list}).warnings;
+    outcome.warnings = module.run(in.dir(), out.dir()).warnings;
   } catch (const generator::RunError& refused) {
     outcome.refusal = refused.diagnostic();
   }
