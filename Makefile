@@ -3,7 +3,7 @@ BUILD_TYPE ?= Debug
 RELEASE_DIR ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps deps-run clean check-asan release package
+.PHONY: run test build deps clean check-asan release package
 
 # Plain `make`: the Debug build, with the tests, and nothing else.
 build:
@@ -11,9 +11,10 @@ build:
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The window from the Release build: the Debug build is for the tests and
-# writes the debug trace.
-run: deps-run release
-	./scripts/open-window.sh $(RELEASE_DIR)/folianth
+# writes the debug trace. Without a display, the example manual is built
+# with folianth-gen into $(RELEASE_DIR)/example-manual instead.
+run: deps release
+	./scripts/open-window.sh $(RELEASE_DIR)/folianth $(RELEASE_DIR)/folianth-gen examples $(RELEASE_DIR)/example-manual
 
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -29,9 +30,6 @@ package: release
 
 deps:
 	./scripts/install-deps.sh
-
-deps-run:
-	./scripts/install-deps.sh --run
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the first report fails the run.

@@ -1,7 +1,12 @@
 #include "app/directory_list_box.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <QDir>
@@ -16,6 +21,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/folder_icons.h"
+#include "app/window_text.h"
 
 namespace app {
 namespace {
@@ -76,9 +82,12 @@ class DirectoryEntryDelegate : public QStyledItemDelegate {
   }
 };
 
-// The list box's frame drawn once more over its contents. At a fractional
-// scale (150 %) the contents, rounded to whole device pixels, can cover the
-// frame's last row; drawn on top, the frame stays whole.
+// The list box's frame drawn once more over its contents, on whole device
+// pixels. At a fractional scale (150 %) the contents, rounded to whole
+// device pixels, can cover the frame's last row, and a side that ends
+// within a device pixel gets its line on two; drawn here, every side is
+// one line of the same width, on the last device pixels wholly inside the
+// list, and a pixel the list covers only in part shows the window behind.
 class FrameOverlay : public QWidget {
  public:
   FrameOverlay(QWidget& list, std::function<void(QPainter&)> paint_frame)
@@ -90,10 +99,46 @@ class FrameOverlay : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    paint_frame_(painter);
+    const qreal scale = devicePixelRatioF();
+    const QColor line = frame_colour();
+    const QColor behind = parentWidget()->palette().color(QPalette::Window);
+    // The list's place in device pixels of its window, where pixels are whole.
+    const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * scale;
+    const qreal right_edge = origin.x() + width() * scale;
+    const qreal bottom_edge = origin.y() + height() * scale;
+    const int left = int(std::ceil(origin.x() - 1e-6));
+    const int top = int(std::ceil(origin.y() - 1e-6));
+    const int right = int(std::floor(right_edge + 1e-6));  // one past the last whole pixel
+    const int bottom = int(std::floor(bottom_edge + 1e-6));
+    const int width_of_line = std::max(1, int(scale));
+    painter.resetTransform();
+    painter.scale(1 / scale, 1 / scale);
+    painter.translate(-origin);
+    // Pixels the list covers in part.
+    const int outer_left = int(std::floor(origin.x())), outer_top = int(std::floor(origin.y()));
+    const int outer_right = int(std::ceil(right_edge)), outer_bottom = int(std::ceil(bottom_edge));
+    if (left > outer_left) painter.fillRect(QRect(outer_left, outer_top, left - outer_left, outer_bottom - outer_top), behind);
+    if (top > outer_top) painter.fillRect(QRect(outer_left, outer_top, outer_right - outer_left, top - outer_top), behind);
+    if (outer_right > right) painter.fillRect(QRect(right, outer_top, outer_right - right, outer_bottom - outer_top), behind);
+    if (outer_bottom > bottom) painter.fillRect(QRect(outer_left, bottom, outer_right - outer_left, outer_bottom - bottom), behind);
+    painter.fillRect(QRect(left, top, right - left, width_of_line), line);
+    painter.fillRect(QRect(left, bottom - width_of_line, right - left, width_of_line), line);
+    painter.fillRect(QRect(left, top, width_of_line, bottom - top), line);
+    painter.fillRect(QRect(right - width_of_line, top, width_of_line, bottom - top), line);
   }
 
  private:
+  // The colour of the style's frame, as it draws it at 100 %.
+  QColor frame_colour() const {
+    QImage sample(16, 16, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(parentWidget()->palette().color(QPalette::Base));
+    {
+      QPainter painter(&sample);
+      paint_frame_(painter);
+    }
+    return sample.pixelColor(0, 8);
+  }
+
   std::function<void(QPainter&)> paint_frame_;
 };
 
@@ -106,6 +151,16 @@ QStringList root_down(const QString& dir) {
     if (walker.isRoot() || !walker.cdUp()) break;
   }
   return chain;
+}
+
+// The errno value that keeps `dir` from being listed, or 0.
+int listing_error(const QString& dir) {
+  std::error_code error;
+  const std::filesystem::path path(dir.toStdString());
+  if (!std::filesystem::is_directory(path, error)) return error ? error.value() : (std::filesystem::exists(path, error) ? ENOTDIR : ENOENT);
+  std::filesystem::directory_iterator listing(path, error);
+  if (error) return error.value();
+  return QFileInfo(dir).isReadable() ? 0 : EACCES;
 }
 
 QString entry_text(const QString& dir) {
@@ -126,6 +181,7 @@ DirectoryListBox::DirectoryListBox(platform::MessageService& messages, QWidget* 
   frame_overlay_ = new FrameOverlay(*this, [this](QPainter& painter) {
     QStyleOptionFrame frame;
     initStyleOption(&frame);
+    frame.rect = QRect(0, 0, 16, 16);
     style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
   });
   frame_overlay_->setGeometry(rect());
@@ -138,9 +194,8 @@ QString DirectoryListBox::path() const { return QDir::toNativeSeparators(path_);
 
 void DirectoryListBox::set_path(const QString& dir) {
   const QString opened = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-  const QFileInfo info(opened);
-  if (!info.isDir() || !info.isReadable()) {
-    throw std::runtime_error("can't read the directory " + QDir::toNativeSeparators(opened).toStdString());
+  if (const int error = listing_error(opened)) {
+    throw std::runtime_error(unreadable_directory_text(QDir::toNativeSeparators(opened).toStdString(), error));
   }
   const QFileInfoList subdirs =
       QDir(opened).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -174,6 +229,15 @@ void DirectoryListBox::focusOutEvent(QFocusEvent* event) {
   viewport()->update();
 }
 
+QItemSelectionModel::SelectionFlags DirectoryListBox::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const {
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  // Ctrl+click would take the highlight off the highlighted entry.
+  const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+  if (command == QItemSelectionModel::NoUpdate) return command;
+  return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() != nullptr) {
     open_entry(currentItem());
@@ -188,6 +252,12 @@ void DirectoryListBox::open_entry(QListWidgetItem* entry) {
     set_path(entry->data(path_role).toString());
   } catch (const std::exception& error) {
     messages_->show(error.what());
+    // What is listed may have gone since it was read: the list is read anew.
+    try {
+      set_path(path_);
+    } catch (const std::exception&) {
+      // The opened directory itself has gone; the list stays as it was.
+    }
   }
 }
 

@@ -38,6 +38,10 @@ class DirectoryListBox : public QListWidget {
   // The highlight shows whether the list has the focus.
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // One entry stays highlighted whatever is clicked: a click on no entry
+  // changes nothing, a click on an entry highlights that one alone.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 
  private:
   void open_entry(QListWidgetItem* item);

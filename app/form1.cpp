@@ -8,11 +8,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
-#include "app/background_run.h"
-#include "app/busy_cursor.h"
 #include "app/command_button.h"
-#include "app/input_blocker.h"
 #include "app/twips.h"
+#include "app/window_text.h"
+#include "app/window_work.h"
 #include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
@@ -90,26 +89,15 @@ CommandButton* Form1::add_button(const char* name, const char* caption, const QR
 
 void Form1::run(Action action) {
   if (busy_) return;
-  std::optional<std::string> error;
+  WindowWorkOutcome outcome;
   {
-    // As a run of the generator window: on a thread of its own, so that the
-    // windows are painted meanwhile, with the input dropped. Nothing else
-    // can then use the generator module while "Process" works on it.
+    // As a run of the generator window: nothing else can then use the
+    // generator module while "Process" works on it.
     busy_ = true;
-    BusyCursor busy;
-    InputBlocker no_input;
-    try {
-      run_in_background([this, action] { (bench_.*action)(); });
-    } catch (const generator::RunError& failure) {
-      error = platform::box_text(failure.diagnostic());
-    } catch (const platform::FileError& failure) {
-      error = platform::box_text(generator::file_failure(generator::Wording::window, failure));
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
+    outcome = run_window_work([this, action] { (bench_.*action)(); });
     busy_ = false;
   }
-  if (error) messages_->show(*error);
+  if (outcome.error) messages_->show(*outcome.error);
 }
 
 }  // namespace app

@@ -7,21 +7,22 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
 #include <QShortcut>
+#include <QShowEvent>
 
-#include "app/background_run.h"
-#include "app/busy_cursor.h"
 #include "app/command_button.h"
 #include "app/directory_list_box.h"
 #include "app/drive_list_box.h"
 #include "app/form1.h"
-#include "app/input_blocker.h"
 #include "app/twips.h"
+#include "app/window_text.h"
+#include "app/window_work.h"
 #include "generator/messages.h"
 #include "generator/run_error.h"
 #include "platform/diagnostic.h"
@@ -63,6 +64,9 @@ Form2::Form2(generator::Module1& module, platform::MessageService& messages, pla
              QWidget* parent)
     : QWidget(parent), module_(&module), messages_(&messages), trace_(&trace) {
   setObjectName(QStringLiteral("Form2"));
+  // A run reads the entry list without its tree; the test bench has the
+  // tree made when it asks for it.
+  module.keep_entry_list = false;
   setWindowTitle(QString::fromUtf8(platform::application_title));
   resize(twips_size(6450, 3930));
   // Smaller, and 「実行」 would be cut off.
@@ -123,17 +127,17 @@ void Form2::Run_Click() {
   const std::string input_dir = Dir1->path().toStdString();
   const std::string output_dir = Dir2->path().toStdString();
   std::optional<generator::ManualReport> report;
-  std::optional<std::string> error;
+  WindowWorkOutcome outcome;
   {
     running_ = true;
-    // The run works on a thread of its own, so that the program's windows
-    // are painted meanwhile; what the user does during it is dropped, not
-    // kept for afterwards. Label3 keeps what the last run left there.
+    run_stop_ = std::stop_source();
+    // What the user does during the run is dropped, not kept for
+    // afterwards; closing this window is the one request that is not.
+    // Label3 keeps what the last run left there.
     DisabledControls disabled{Run, Dir1, Dir2, Drive1, Drive2};
-    BusyCursor busy;
-    InputBlocker no_input;
     // Another run writing into the output directory holds this one back;
-    // the status says so until this one can start.
+    // the status says so until this one can start, and is empty while it
+    // writes.
     module_->on_waiting_for_output_directory = [this, output_dir] {
       QMetaObject::invokeMethod(
           Label3,
@@ -143,20 +147,50 @@ void Form2::Run_Click() {
           },
           Qt::QueuedConnection);
     };
-    try {
-      run_in_background([&] { report = module_->run(input_dir, output_dir); });
-    } catch (const generator::RunError& failure) {
-      error = platform::box_text(failure.diagnostic());
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
+    module_->on_done_waiting_for_output_directory = [this] {
+      QMetaObject::invokeMethod(
+          Label3,
+          [this] {
+            Label3->setText(QString());
+            Label3->setToolTip(QString());
+          },
+          Qt::QueuedConnection);
+    };
+    outcome = run_window_work([&] { report = module_->run(input_dir, output_dir, run_stop_.get_token()); }, this);
     module_->on_waiting_for_output_directory = nullptr;
+    module_->on_done_waiting_for_output_directory = nullptr;
     running_ = false;
   }
   Label3->setToolTip(QString());
-  if (error) messages_->show(*error);
+  if (outcome.error) messages_->show(*outcome.error);
+  if (close_after_run_) {
+    close_after_run_ = false;
+    trace_->write(outcome.stopped ? "Form2: the run stopped; the window closes"
+                                  : "Form2: the run had finished; the window closes");
+    close();
+    return;
+  }
   // "完了" only when the files are there; a run that wrote nothing says nothing.
   Label3->setText(report && report->written ? QStringLiteral("完了") : QString());
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+  if (!running_) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  // The window goes once the run has stopped, so that what the run uses
+  // outlives it; no second run can start meanwhile, Run being disabled.
+  event->ignore();
+  if (close_after_run_) return;
+  close_after_run_ = true;
+  trace_->write("Form2: closed during a run; the run stops before its next page");
+  run_stop_.request_stop();
+}
+
+void Form2::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) activateWindow();
 }
 
 void Form2::open_drive(DriveListBox& drive, DirectoryListBox& dir) {

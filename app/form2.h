@@ -3,6 +3,7 @@
 // drive list and a directory list, and the button that runs the generator.
 
 #include <memory>
+#include <stop_token>
 
 #include <QWidget>
 
@@ -10,8 +11,10 @@
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 
+class QCloseEvent;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 
 namespace app {
 
@@ -29,6 +32,14 @@ class Form2 : public QWidget {
         QWidget* parent = nullptr);
   ~Form2() override;
 
+ protected:
+  // Closing during a run stops the run before its next page, then closes the
+  // window; nothing else about closing is the window's own.
+  void closeEvent(QCloseEvent* event) override;
+  // The window takes the keyboard focus when it opens, also where no window
+  // manager gives it.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Drive1_Change();
   void Drive2_Change();
@@ -42,6 +53,9 @@ class Form2 : public QWidget {
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
   bool running_ = false;
+  // The run under way is asked to stop through it, when the window is closed.
+  std::stop_source run_stop_;
+  bool close_after_run_ = false;
 
   QLabel* Label1;
   QLabel* Label2;

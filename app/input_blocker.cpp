@@ -53,7 +53,9 @@ QWidget* widget_of(QObject* receiver) {
 
 }  // namespace
 
-InputBlocker::InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+InputBlocker::InputBlocker(const QWidget* closable) : closable_(closable) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
 InputBlocker::~InputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
 
@@ -63,6 +65,7 @@ bool InputBlocker::eventFilter(QObject* receiver, QEvent* event) {
   // where it is dropped.
   QWidget* widget = widget_of(receiver);
   if (widget == nullptr) return false;
+  if (event->type() == QEvent::Close && widget == closable_) return false;
   const QWidget* modal = QApplication::activeModalWidget();
   if (modal != nullptr && widget->window() == modal) return false;
   // Ignored as well as filtered: a close request that is only filtered

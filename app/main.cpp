@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QApplication>
 
 #include "app/form2.h"
@@ -6,6 +8,9 @@
 #include "platform/debug_trace.h"
 
 int main(int argc, char** argv) {
+  // As in folianth-gen: the run's threads share two heaps instead of keeping
+  // one each for what they allocated briefly.
+  mallopt(M_ARENA_MAX, 2);
   QApplication application(argc, argv);
   platform::StderrTrace trace;
   app::QtMessageService messages;

@@ -28,12 +28,13 @@ constexpr std::int32_t code_cannot_read = XML_IO_LOAD_ERROR;
 constexpr std::int32_t code_expansion = XML_ERR_ENTITY_LOOP;
 constexpr std::int32_t code_not_well_formed = XML_ERR_DOCUMENT_END;
 
-// The whole file, or an error text naming it.
-bool read_whole_file(const platform::InputFile& file, std::string& bytes, std::string& failure) {
+// The whole file, or an error text naming it and the errno value behind it.
+bool read_whole_file(const platform::InputFile& file, std::string& bytes, std::string& failure, int& system_error) {
   try {
     bytes = file.read_all();
   } catch (const platform::FileError& error) {
     failure = error.action() + " \"" + file.path() + "\": " + error.reason();
+    system_error = error.error_number();
     return false;
   }
   return true;
@@ -78,8 +79,12 @@ bool Document::load(const platform::InputFile& file) {
   clear_content();
   std::string bytes;
   std::string failure;
-  if (!read_whole_file(file, bytes, failure)) {
-    parse_error_ = {code_cannot_read, failure, 0, 0};
+  int system_error = 0;
+  if (!read_whole_file(file, bytes, failure, system_error)) {
+    parse_error_ = ParseError{};
+    parse_error_.errorCode = code_cannot_read;
+    parse_error_.reason = failure;
+    parse_error_.system_error = system_error;
     return false;
   }
   return parse(bytes, file.path().c_str(), false, &bytes);
@@ -118,6 +123,7 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
     auto complaint = capture.first().value_or(LibxmlComplaint{code_not_well_formed, "not well-formed", 0, 0});
     parse_error_ = {complaint.code ? complaint.code : code_not_well_formed, complaint.message, complaint.line,
                     complaint.column};
+    parse_error_.display_column = complaint.display_column;
     if (complaint.message.find("huge text node") != std::string::npos)
       parse_error_.text_too_long_in = build->open_root_child_line();
     return false;

@@ -17,11 +17,16 @@ struct ParseError {
   std::int32_t errorCode = 0;
   std::string reason;
   int line = 0;
-  int linepos = 0;
+  int linepos = 0;  // the column in characters, from 1
   // For a text longer than the parser takes (10,000,000 bytes): the line
   // of the child element of the root that holds it, 0 for one outside them
   // or for any other error.
   int text_too_long_in = 0;
+  // The errno value of a file that could not be read; 0 otherwise.
+  int system_error = 0;
+  // linepos in display columns, as compilers count them for editors (a wide
+  // character two, a tab to the next multiple of eight); 0 when unknown.
+  int display_column = 0;
 };
 
 // An XML document: its children are an optional document type, comments and

@@ -40,10 +40,11 @@ struct OutlineElement {
 // directly under the root, anything libxml2 complains about). The caller
 // then discards whatever `use` was given and loads the document with
 // Document::load, which gives the exact outcome and error. What `use`
-// throws ends the reading and reaches the caller.
+// throws ends the reading and reaches the caller. The file is read on the
+// calling thread, through one parser.
 bool read_outline(const std::string& path, const std::function<void(const OutlineElement&)>& use);
-// As read_outline, from a file the caller has opened: every read of it,
-// however the file is cut, goes to that one open file.
+// As read_outline, from a file the caller has opened: every read of it goes
+// to that one open file.
 bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use);
 
 }  // namespace dom

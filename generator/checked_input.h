@@ -4,6 +4,7 @@
 // that does not stop the run. The entry list is read from its file apart.
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class CheckedInput {
     std::vector<int> lines;
   };
   std::vector<RepeatedPlaceholder> repeated_placeholders;
+
+  // Asks the run to stop before its next page (Module1::run).
+  std::stop_token stop;
 };
 
 }  // namespace generator

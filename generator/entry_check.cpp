@@ -25,13 +25,14 @@ int line_shown(const dom::Node& node) {
 
 }  // namespace
 
-void check_entries(const dom::NodePtr& root, const std::string& path) {
+void check_entries(Wording wording, const dom::NodePtr& root, const std::string& path) {
   dom::ChildList entries = root->childNodes();
   const std::size_t count = entries.length();
   for (std::size_t i = 0; i < count; ++i) {
     dom::NodePtr entry = entries.item(i);
-    if (entry->nodeType() != dom::NODE_ELEMENT) throw RunError(entry_not_an_element(path, i + 1, *entry, line_shown(*entry)));
-    if (!entry->hasChildNodes()) throw RunError(entry_without_title(path, i + 1, *entry));
+    if (entry->nodeType() != dom::NODE_ELEMENT)
+      throw RunError(entry_not_an_element(wording, path, i + 1, *entry, line_shown(*entry)));
+    if (!entry->hasChildNodes()) throw RunError(entry_without_title(wording, path, i + 1, *entry));
   }
 }
 

@@ -19,10 +19,17 @@ Diagnostic warning_at(const std::string& path, int line, std::string text) {
   return {Severity::warning, path, line > 0 ? line : 0, 0, std::move(text), {}};
 }
 
-// The parser's place of a load failure, where it gives one.
-Diagnostic load_failure_at(const std::string& path, const dom::ParseError& error, std::string text) {
+// The parser's place of a load failure, where it gives one. The command
+// line counts the column in display columns, as compilers do for editors;
+// the window in characters, as the parser does.
+Diagnostic load_failure_at(Wording wording, const std::string& path, const dom::ParseError& error,
+                           std::string text) {
   Diagnostic diagnostic = error_at(path, error.line, std::move(text), skeleton::load_failure_cause(path, error));
-  if (diagnostic.line > 0 && error.linepos > 0) diagnostic.column = error.linepos;
+  if (diagnostic.line > 0 && error.linepos > 0) {
+    const bool display = wording == Wording::command_line && error.display_column > 0;
+    diagnostic.column = display ? error.display_column : error.linepos;
+  }
+  diagnostic.system_error = error.system_error;
   return diagnostic;
 }
 
@@ -31,25 +38,26 @@ std::string file_name_of(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string node_kind(const dom::Node& node) {
+// What a child of the entry list's root is, when it is no element.
+std::string node_kind(Wording wording, const dom::Node& node) {
   switch (node.nodeType()) {
-    case dom::NODE_TEXT: return "テキスト";
-    case dom::NODE_CDATA_SECTION: return "CDATA セクション";
-    case dom::NODE_COMMENT: return "コメント";
-    case dom::NODE_PROCESSING_INSTRUCTION: return "処理命令";
-    case dom::NODE_ENTITY_REFERENCE: return "実体参照";
+    case dom::NODE_TEXT: return say(wording, "text");
+    case dom::NODE_CDATA_SECTION: return say(wording, "CDATA section");
+    case dom::NODE_COMMENT: return say(wording, "comment");
+    case dom::NODE_PROCESSING_INSTRUCTION: return say(wording, "processing instruction");
+    case dom::NODE_ENTITY_REFERENCE: return say(wording, "entity reference");
     default: return node.nodeTypeString();
   }
 }
 
-// "3, 7 行目"
-std::string lines_text(const std::vector<int>& lines) {
-  std::string text;
+// "lines 3, 7"
+std::string lines_text(Wording wording, const std::vector<int>& lines) {
+  std::string numbers;
   for (const int line : lines) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(line);
+    if (!numbers.empty()) numbers += ", ";
+    numbers += std::to_string(line);
   }
-  return text + " 行目";
+  return fill(say(wording, "lines %1$s"), {numbers});
 }
 
 std::string code_point_text(char32_t code_point) {
@@ -70,147 +78,178 @@ std::string_view shown_by_browsers(char32_t code_point) {
   return windows_1252[code_point - 0x80];
 }
 
-// The English words platform::FileError gives the failure, in Japanese.
-std::string_view failed_action_in_japanese(std::string_view action) {
-  if (action == "cannot write") return "書き出せません";
-  if (action == "cannot replace") return "置き換えられません";
-  if (action == "cannot open") return "開けません";
-  if (action == "cannot read") return "読み込めません";
-  return action;
-}
+// The failures platform::FileError names, as message ids of the catalogue.
+[[maybe_unused]] constexpr const char* file_failures[] = {
+    N_("cannot write"), N_("cannot replace"), N_("cannot open"), N_("cannot read"), N_("cannot lock")};
 
 constexpr std::string_view charset_meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>";
 
 }  // namespace
 
-Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error) {
+Diagnostic entry_list_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
+  const std::string text = fill(say(wording, "can't open %1$s"), {path});
   // The parser's own words name its function and a place inside the text.
   if (error.text_too_long_in > 0)
-    return error_at(path, error.text_too_long_in, "can't open " + path,
-                    "この項目のテキストが長すぎます: 1 つのテキストは 10,000,000 バイトまでです");
-  return load_failure_at(path, error, "can't open " + path);
+    return error_at(path, error.text_too_long_in, text,
+                    say(wording, "the text of this entry is too long: one text may hold 10,000,000 bytes at most"));
+  return load_failure_at(wording, path, error, text);
 }
 
-Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node, int line) {
+Diagnostic entry_list_changed(Wording wording, const std::string& path) {
+  return error_at(path, 0, say(wording, "the entry list has changed since the last run: run again"));
+}
+
+Diagnostic entry_not_an_element(Wording wording, const std::string& path, std::size_t position, const dom::Node& node,
+                                int line) {
   return error_at(path, line,
-                  std::to_string(position) + " 番目の項目が要素ではなく" + node_kind(node) + "です");
+                  fill(say(wording, "entry %1$s is a %2$s, not an element"),
+                       {std::to_string(position), node_kind(wording, node)}));
 }
 
-Diagnostic entry_without_title(const std::string& path, std::size_t position, const dom::Node& entry) {
+Diagnostic entry_without_title(Wording wording, const std::string& path, std::size_t position,
+                               const dom::Node& entry) {
   return error_at(path, entry.sourceLine(),
-                  std::to_string(position) + " 番目の項目 <" + entry.nodeName() +
-                      "> に子ノードがありません (最初の子ノードが項目のタイトルになります)");
+                  fill(say(wording, "entry %1$s <%2$s> has no child nodes (the first child node is the entry's title)"),
+                       {std::to_string(position), entry.nodeName()}));
 }
 
-Diagnostic duplicate_title(const std::string& path, int line, std::string_view title, int first_line) {
+Diagnostic duplicate_title(Wording wording, const std::string& path, int line, std::string_view title,
+                           int first_line) {
   return warning_at(path, line,
-                    "タイトル \"" + std::string(title) + "\" は " + std::to_string(first_line) +
-                        " 行目の項目と同じです: 関連項目のリンクは最初の項目にしか届きません");
+                    fill(say(wording, "title \"%1$s\" is the same as the entry's on line %2$s: see-also links reach "
+                                      "only the first entry"),
+                         {title, std::to_string(first_line)}));
 }
 
-Diagnostic control_character(const std::string& path, int line, std::string_view child, char32_t code_point) {
+Diagnostic control_character(Wording wording, const std::string& path, int line, std::string_view child,
+                             char32_t code_point) {
   const std::string_view shown = shown_by_browsers(code_point);
+  if (shown.empty())
+    return warning_at(path, line,
+                      fill(say(wording, "<%1$s> holds the control character %2$s: browsers show nothing for it"),
+                           {child, code_point_text(code_point)}));
   return warning_at(path, line,
-                    "<" + std::string(child) + "> に制御文字 " + code_point_text(code_point) + " があります: " +
-                        (shown.empty() ? std::string("ブラウザーには何も表示されません")
-                                       : "ブラウザーには \"" + std::string(shown) + "\" と表示されます"));
+                    fill(say(wording, "<%1$s> holds the control character %2$s: browsers show it as \"%3$s\""),
+                         {child, code_point_text(code_point), shown}));
 }
 
-Diagnostic unmatched_reference(const std::string& path, int line, std::string_view text, std::string_view page) {
-  return warning_at(path, line,
-                    "関連項目 \"" + std::string(text) + "\" に一致する項目がありません (" + std::string(page) + ")");
+Diagnostic unmatched_reference(Wording wording, const std::string& path, int line, std::string_view text,
+                               std::string_view page) {
+  return warning_at(path, line, fill(say(wording, "see-also reference \"%1$s\" matches no entry (%2$s)"), {text, page}));
 }
 
 Diagnostic index_skeleton_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
-  const std::string name = file_name_of(path);
-  if (wording == Wording::command_line) return load_failure_at(path, error, name + "のロードに失敗しました");
-  return load_failure_at(path, error,
-                         name + "のロードに失敗しました " + "\r" + error.reason + "\r" + "line: " +
-                             std::to_string(error.line) + "pos: " + std::to_string(error.linepos));
+  const std::string failed = fill(say(wording, "failed to load %1$s"), {file_name_of(path)});
+  if (wording == Wording::command_line) return load_failure_at(wording, path, error, failed);
+  return load_failure_at(wording, path, error,
+                         failed + " " + "\r" + error.reason + "\r" + "line: " + std::to_string(error.line) + "pos: " +
+                             std::to_string(error.linepos));
 }
 
-Diagnostic links_element_count(const std::string& path, std::string_view element, const std::vector<int>& lines) {
-  std::string text = file_name_of(path) + " には " + std::string(element) + " 要素がちょうど 1 個必要ですが、" +
-                     std::to_string(lines.size()) + " 個見つかりました";
-  if (lines.empty()) return error_at(path, 0, text);
-  return error_at(path, lines[1], text + " (" + lines_text(lines) + ")");
+Diagnostic links_element_count(Wording wording, const std::string& path, std::string_view element,
+                               const std::vector<int>& lines, int root_line) {
+  std::string text = fill(say(wording, "%1$s needs exactly 1 %2$s element, but %3$s were found"),
+                          {file_name_of(path), element, std::to_string(lines.size())});
+  if (lines.empty()) return error_at(path, root_line, text);
+  return error_at(path, lines[1], text + " (" + lines_text(wording, lines) + ")");
 }
 
 Diagnostic content_skeleton_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error) {
-  if (wording == Wording::command_line) return load_failure_at(path, error, file_name_of(path) + "のロードに失敗しました");
+  if (wording == Wording::command_line)
+    return load_failure_at(wording, path, error, fill(say(wording, "failed to load %1$s"), {file_name_of(path)}));
   return skeleton::load_failure(path, error);
 }
 
-Diagnostic placeholder_in_raw_text(const std::string& path, int line, std::string_view placeholder,
+Diagnostic placeholder_in_raw_text(Wording wording, const std::string& path, int line, std::string_view placeholder,
                                    std::string_view raw_text_element) {
   return error_at(path, line,
-                  "プレースホルダー <" + std::string(placeholder) + "> が <" + std::string(raw_text_element) +
-                      "> 要素の中にあります: script と style の中では項目リストのテキストがそのままスクリプトや"
-                      "スタイルになるので、このスケルトンは使えません");
+                  fill(say(wording, "placeholder <%1$s> is inside a <%2$s> element: inside script and style the "
+                                    "entry list's text would become script or style as it stands, so this skeleton "
+                                    "cannot be used"),
+                       {placeholder, raw_text_element}));
 }
 
-Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder) {
+Diagnostic placeholder_as_root(Wording wording, const std::string& path, int line, std::string_view placeholder) {
   return error_at(path, line,
-                  "プレースホルダー <" + std::string(placeholder) +
-                      "> がルート要素です: 項目の内容に置き換えるとページにルート要素が残らないので、このスケルトンは使えません");
+                  fill(say(wording, "placeholder <%1$s> is the root element: replaced by an entry's content it "
+                                    "would leave the page without a root element, so this skeleton cannot be used"),
+                       {placeholder}));
 }
 
-Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder, const std::vector<int>& lines,
-                                std::string_view first_page) {
+Diagnostic placeholder_repeated(Wording wording, const std::string& path, std::string_view placeholder,
+                                const std::vector<int>& lines, std::string_view first_page) {
   return warning_at(path, lines.size() > 1 ? lines[1] : 0,
-                    "プレースホルダー <" + std::string(placeholder) + "> が " + std::to_string(lines.size()) +
-                        " 個あります (" + lines_text(lines) +
-                        "): 置き換えるときにちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります"
-                        " (最初は " + std::string(first_page) + ")");
+                    fill(say(wording, "placeholder <%1$s> occurs %2$s times (%3$s): not exactly once when a page "
+                                      "comes to fill it, it is left unfilled on some pages (the first is %4$s)"),
+                         {placeholder, std::to_string(lines.size()), lines_text(wording, lines), first_page}));
 }
 
-Diagnostic charset_missing(const std::string& path, bool has_head, int line) {
+Diagnostic charset_missing(Wording wording, const std::string& path, bool has_head, int line) {
   if (!has_head) {
     return warning_at(path, line,
-                      "head 要素がないので文字コードが宣言されていません: ページは Shift_JIS で書き出されるので、"
-                      "<head>" + std::string(charset_meta) + "</head> を書いてください");
+                      fill(say(wording, "no head element, so no charset is declared: the pages are written in "
+                                        "Shift_JIS, so write <head>%1$s</head>"),
+                           {charset_meta}));
   }
   return warning_at(path, line,
-                    "head に文字コードの宣言がありません: ページは Shift_JIS で書き出されるので、head に " +
-                        std::string(charset_meta) + " を書いてください");
+                    fill(say(wording, "the head declares no charset: the pages are written in Shift_JIS, so write "
+                                      "%1$s in the head"),
+                         {charset_meta}));
 }
 
-Diagnostic charset_not_code_page_932(const std::string& path, int line, std::string_view charset) {
+Diagnostic charset_not_code_page_932(Wording wording, const std::string& path, int line, std::string_view charset) {
   return warning_at(path, line,
-                    "文字コード \"" + std::string(charset) +
-                        "\" が宣言されていますが、ページは Shift_JIS で書き出されます: charset=Shift_JIS と書いて"
-                        "ください");
+                    fill(say(wording, "charset \"%1$s\" is declared, but the pages are written in Shift_JIS: write "
+                                      "charset=Shift_JIS"),
+                         {charset}));
+}
+
+Diagnostic language_missing(Wording wording, const std::string& path, int line) {
+  return warning_at(path, line,
+                    say(wording, "the html element declares no language: screen readers choose their voice by it, "
+                                 "so write <html lang=\"ja\"> (or the pages' language)"));
 }
 
 Diagnostic stale_pages_left(Wording wording, const std::string& out_dir, std::size_t count, std::string_view first) {
-  std::string text = "前の実行のページが " + std::to_string(count) + " 個残っていて、どのリンクからも届きません (" +
-                     (count > 1 ? "最初は " : "") + std::string(first) + ")";
-  if (wording == Wording::command_line) text += ": --prune で削除できます";
+  const std::string where =
+      count > 1 ? fill(say(wording, "the first is %1$s"), {first}) : std::string(first);
+  std::string text = fill(say_plural(wording, "%1$s page of an earlier run is left, which no link reaches (%2$s)",
+                                     "%1$s pages of an earlier run are left, which no link reaches (%2$s)", count),
+                          {std::to_string(count), where});
+  if (wording == Wording::command_line) text += say(wording, ": --prune removes them");
   return warning_at(out_dir, 0, text);
 }
 
 Diagnostic file_failure(Wording wording, const platform::FileError& error) {
-  return error_at(error.path(), 0,
-                  wording == Wording::window ? std::string(failed_action_in_japanese(error.action())) : error.action(),
-                  error.reason());
+  Diagnostic diagnostic = error_at(error.path(), 0, say(wording, error.action().c_str()), error.reason());
+  diagnostic.system_error = error.error_number();
+  return diagnostic;
 }
 
 Diagnostic empty_directory(Wording wording, bool input) {
   if (wording == Wording::command_line)
     return program_problem(usage_problem_text(input ? UsageProblem::empty_input_directory
                                                     : UsageProblem::empty_output_directory));
-  return error_at({}, 0, input ? "入力ディレクトリが指定されていません" : "出力ディレクトリが指定されていません");
+  return error_at({}, 0, input ? say(wording, "no input directory is given") : say(wording, "no output directory is given"));
 }
+
+// The test bench is the window's.
 
 Diagnostic sample_element_without_child(const std::string& file, const dom::Node& element) {
-  return error_at(file, element.sourceLine(), "要素 <" + element.nodeName() + "> に子ノードがないので title を読めません");
+  return error_at(file, element.sourceLine(),
+                  fill(say(Wording::window, "element <%1$s> has no child nodes, so its title cannot be read"),
+                       {element.nodeName()}));
 }
 
-Diagnostic no_document_for_attribute() { return error_at({}, 0, "文書がないので属性 filename を作れません"); }
+Diagnostic no_document_for_attribute() {
+  return error_at({}, 0, say(Wording::window, "there is no document to make the attribute filename with"));
+}
 
 Diagnostic sample_without_root(const std::string& file, const dom::ParseError& error) {
-  Diagnostic diagnostic = error_at(file, error.line, (file.empty() ? std::string("文書") : file + " ") +
-                                                         "にルート要素がありません");
+  Diagnostic diagnostic =
+      error_at(file, error.line,
+               file.empty() ? say(Wording::window, "the document has no root element")
+                            : fill(say(Wording::window, "%1$s has no root element"), {file}));
   if (error.errorCode == 0) return diagnostic;
   diagnostic.cause = error.reason;
   if (diagnostic.line > 0 && error.linepos > 0) diagnostic.column = error.linepos;
@@ -218,53 +257,67 @@ Diagnostic sample_without_root(const std::string& file, const dom::ParseError& e
 }
 
 Diagnostic sample_root_without_children(const std::string& file, const dom::Node& root) {
-  return error_at(file, root.sourceLine(), "ルート要素 <" + root.nodeName() + "> に子ノードがありません");
+  return error_at(file, root.sourceLine(),
+                  fill(say(Wording::window, "the root element <%1$s> has no child nodes"), {root.nodeName()}));
 }
 
 Diagnostic tagged_entry_missing(const std::string& file, std::string_view title, std::string_view kept_file) {
   return error_at(file, 0,
-                  "title が \"" + std::string(title) + "\" のエントリが見つかりません: " + std::string(kept_file) +
-                      " は書き込んでいません");
+                  fill(say(Wording::window, "no entry has the title \"%1$s\": %2$s was not written"),
+                       {title, kept_file}));
 }
 
 Diagnostic no_sample_read(std::string_view first, std::string_view second) {
   return error_at({}, 0,
-                  "文書がありません: 先に " + std::string(first) + " (Command1) か " + std::string(second) +
-                      " (loadXML) を読み込んでください");
+                  fill(say(Wording::window, "there is no document: read %1$s (Command1) or %2$s (loadXML) first"),
+                       {first, second}));
 }
 
 Diagnostic process_before_a_run() {
   return error_at({}, 0,
-                  "生成ウィンドウでまだ「実行」していないので、入力と出力のディレクトリがありません: Process は何も書き込み"
-                  "ません");
+                  say(Wording::window, "the generator window has not run yet, so there are no input and output "
+                                       "directories: Process writes nothing"));
 }
 
-Diagnostic no_template_source() { return error_at({}, 0, "テンプレートを適用する元の文書 (work_doc) がありません"); }
+Diagnostic no_template_source() {
+  return error_at({}, 0, say(Wording::window, "there is no document (work_doc) to apply the templates to"));
+}
 
-Diagnostic stylesheet_without_root() { return error_at({}, 0, "スタイルシートにルート要素がありません"); }
+Diagnostic stylesheet_without_root() {
+  return error_at({}, 0, say(Wording::window, "the stylesheet has no root element"));
+}
 
 Diagnostic template_file_not_loaded(const std::string& path) {
-  return error_at(path, 0, "エラー 10: 読み込めませんでした");
+  return error_at(path, 0, say(Wording::window, "error 10: could not be read"));
 }
 
 std::string waiting_for_another_run(std::string_view dir) {
-  return "waiting for another run writing to " + (dir.empty() ? std::string(".") : std::string(dir));
+  return fill(say(Wording::command_line, "%1$s: waiting for another run writing to %2$s"),
+              {program_name, dir.empty() ? std::string_view(".") : dir});
 }
 
-std::string waiting_status() { return "待機中"; }
+std::string waiting_status() { return say(Wording::window, "waiting"); }
 
 std::string waiting_status_detail(std::string_view dir) {
-  return "別の実行が " + std::string(dir) + " に書き込んでいます。終わるまで待ちます";
+  return fill(say(Wording::window, "another run is writing to %1$s; waiting until it ends"), {dir});
 }
 
 std::string usage_problem_text(UsageProblem problem, std::string_view argument) {
+  constexpr Wording cli = Wording::command_line;
   switch (problem) {
-    case UsageProblem::no_directories: return "no input directory and no output directory given";
-    case UsageProblem::no_output_directory: return "no output directory given";
-    case UsageProblem::extra_argument: return "one argument too many: '" + std::string(argument) + "'";
-    case UsageProblem::empty_input_directory: return "the input directory is an empty string";
-    case UsageProblem::empty_output_directory: return "the output directory is an empty string";
-    case UsageProblem::unknown_option: return "unknown option '" + std::string(argument) + "'";
+    case UsageProblem::no_directories: return say(cli, "no input directory and no output directory given");
+    case UsageProblem::no_output_directory: return say(cli, "no output directory given");
+    case UsageProblem::extra_argument: return fill(say(cli, "one argument too many: '%1$s'"), {argument});
+    case UsageProblem::empty_input_directory: return say(cli, "the input directory is an empty string");
+    case UsageProblem::empty_output_directory: return say(cli, "the output directory is an empty string");
+    case UsageProblem::unknown_option: return fill(say(cli, "unknown option '%1$s'"), {argument});
+    case UsageProblem::ambiguous_option: return fill(say(cli, "option '%1$s' is ambiguous"), {argument});
+    case UsageProblem::option_needs_argument:
+      return fill(say(cli, "option '%1$s' requires an argument"), {argument});
+    case UsageProblem::option_takes_no_argument:
+      return fill(say(cli, "option '%1$s' doesn't allow an argument"), {argument});
+    case UsageProblem::invalid_jobs:
+      return fill(say(cli, "invalid number of threads: '%1$s' (a whole number from 1)"), {argument});
   }
   return {};
 }
@@ -273,19 +326,32 @@ Diagnostic program_problem(std::string text, std::string cause) {
   return error_at(program_name, 0, std::move(text), std::move(cause));
 }
 
+Diagnostic directory_not_made(const std::string& path, std::string reason) {
+  return error_at(path, 0, say(Wording::command_line, "cannot create directory"), std::move(reason));
+}
+
+Diagnostic standard_output_failed(std::string reason) {
+  return program_problem(say(Wording::command_line, "write error on standard output"), std::move(reason));
+}
+
 Diagnostic cannot_remove_page(const std::string& path, std::string reason) {
-  return error_at(path, 0, "cannot remove", std::move(reason));
+  return error_at(path, 0, say(Wording::command_line, "cannot remove"), std::move(reason));
 }
 
 std::string manual_written(std::size_t entries, std::string_view out_dir, std::size_t warnings) {
-  return std::to_string(entries) + " 項目のマニュアルを " + std::string(out_dir) + " に書き出しました (警告 " +
-         std::to_string(warnings) + " 件)";
+  constexpr Wording cli = Wording::command_line;
+  return fill(say(cli, "wrote the manual of %1$s to %2$s (%3$s)"),
+              {fill(say_plural(cli, "%1$s entry", "%1$s entries", entries), {std::to_string(entries)}), out_dir,
+               fill(say_plural(cli, "%1$s warning", "%1$s warnings", warnings), {std::to_string(warnings)})});
 }
 
-std::string pages_pruned(std::size_t removed) { return "古いページを " + std::to_string(removed) + " 個削除しました"; }
+std::string pages_pruned(std::size_t removed) {
+  return fill(say_plural(Wording::command_line, "removed %1$s old page", "removed %1$s old pages", removed),
+              {std::to_string(removed)});
+}
 
 std::string pages_being_written(std::size_t written, std::size_t total) {
-  return "ページを書き出しています " + std::to_string(written) + "/" + std::to_string(total);
+  return fill(say(Wording::command_line, "writing pages %1$s/%2$s"), {std::to_string(written), std::to_string(total)});
 }
 
 }  // namespace generator

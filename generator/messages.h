@@ -1,11 +1,13 @@
 #pragma once
 // Every message of a run, of folianth-gen and of the test bench, as a
 // Diagnostic (platform/diagnostic.h formats its place) or, for the few lines
-// that are no diagnostic, as a text. The window shows the texts the
-// generator's procedures are known by, and its own texts in Japanese; on the
-// command line the texts given to a file's failure stay in English, as
-// compilers' do, and the skeletons' load failures drop what the line's place
-// and cause say already.
+// that are no diagnostic, as a text. A message of a run is worded for the
+// front end that shows it (message_language.h): the window shows the texts
+// the generator's procedures are known by, in Japanese whatever the locale;
+// folianth-gen speaks its locale's language, and its skeletons' load
+// failures drop what the line's place and cause say already. The messages
+// only folianth-gen gives are in its language, those only the window gives
+// in Japanese.
 
 #include <cstddef>
 #include <string>
@@ -13,34 +15,35 @@
 #include <vector>
 
 #include "dom/document.h"
+#include "generator/message_language.h"
 #include "platform/diagnostic.h"
 #include "platform/file_error.h"
 
 namespace generator {
-
-// The front end a message is worded for.
-enum class Wording { window, command_line };
 
 // --- The entry list ("doc1.xml") ---
 
 // "can't open " + path, with the parser's place and reason or the system's
 // reason; for a text past the parser's limit, the entry that holds it and
 // the limit.
-platform::Diagnostic entry_list_not_loaded(const std::string& path, const dom::ParseError& error);
+platform::Diagnostic entry_list_not_loaded(Wording wording, const std::string& path, const dom::ParseError& error);
+// The entry list has changed since the run that read it, whose tree the
+// test bench asks for.
+platform::Diagnostic entry_list_changed(Wording wording, const std::string& path);
 // The child of the root at `position` (from 1), which stands at `line`, is
 // a comment, text, ...
-platform::Diagnostic entry_not_an_element(const std::string& path, std::size_t position, const dom::Node& node,
-                                          int line);
+platform::Diagnostic entry_not_an_element(Wording wording, const std::string& path, std::size_t position,
+                                          const dom::Node& node, int line);
 // The entry at `position` has no child, so no title.
-platform::Diagnostic entry_without_title(const std::string& path, std::size_t position, const dom::Node& entry);
+platform::Diagnostic entry_without_title(Wording wording, const std::string& path, std::size_t position, const dom::Node& entry);
 // Warning: the entry at `line` bears the title of the one at `first_line`.
-platform::Diagnostic duplicate_title(const std::string& path, int line, std::string_view title, int first_line);
+platform::Diagnostic duplicate_title(Wording wording, const std::string& path, int line, std::string_view title, int first_line);
 // Warning: the child `child` of the entry at `line` holds the C1 control
 // character `code_point` (U+0080 to U+009F).
-platform::Diagnostic control_character(const std::string& path, int line, std::string_view child,
+platform::Diagnostic control_character(Wording wording, const std::string& path, int line, std::string_view child,
                                        char32_t code_point);
 // Warning: the see-also reference at `line` on `page` names no entry's title.
-platform::Diagnostic unmatched_reference(const std::string& path, int line, std::string_view text,
+platform::Diagnostic unmatched_reference(Wording wording, const std::string& path, int line, std::string_view text,
                                          std::string_view page);
 
 // --- The skeletons ---
@@ -51,9 +54,10 @@ platform::Diagnostic unmatched_reference(const std::string& path, int line, std:
 platform::Diagnostic index_skeleton_not_loaded(Wording wording, const std::string& path,
                                                const dom::ParseError& error);
 // The index skeleton holds `lines.size()` elements named `element` (the
-// lines they start on), not one.
-platform::Diagnostic links_element_count(const std::string& path, std::string_view element,
-                                         const std::vector<int>& lines);
+// lines they start on), not one: placed at the second of them, or at the
+// root element's line (`root_line`) when there is none.
+platform::Diagnostic links_element_count(Wording wording, const std::string& path, std::string_view element,
+                                         const std::vector<int>& lines, int root_line);
 // The content skeleton failed to load. The window's text is the
 // skeleton's own (skeleton::load_failure).
 platform::Diagnostic content_skeleton_not_loaded(Wording wording, const std::string& path,
@@ -61,22 +65,25 @@ platform::Diagnostic content_skeleton_not_loaded(Wording wording, const std::str
 // The placeholder `placeholder` at `line` stands inside the raw-text element
 // `raw_text_element` (script, style), where the entries' text would be
 // markup or code.
-platform::Diagnostic placeholder_in_raw_text(const std::string& path, int line, std::string_view placeholder,
+platform::Diagnostic placeholder_in_raw_text(Wording wording, const std::string& path, int line, std::string_view placeholder,
                                              std::string_view raw_text_element);
 // The placeholder `placeholder`, which a text or the links take the place
 // of, is the skeleton's root element: a page cannot be text alone.
-platform::Diagnostic placeholder_as_root(const std::string& path, int line, std::string_view placeholder);
+platform::Diagnostic placeholder_as_root(Wording wording, const std::string& path, int line, std::string_view placeholder);
 // Warning: the placeholder `placeholder` occurs on each of `lines`, and
 // pages, the first of them `first_page`, keep it unfilled because two or
 // more of them were left when the page came to fill it.
-platform::Diagnostic placeholder_repeated(const std::string& path, std::string_view placeholder,
+platform::Diagnostic placeholder_repeated(Wording wording, const std::string& path, std::string_view placeholder,
                                           const std::vector<int>& lines, std::string_view first_page);
 // Warning: no charset declaration, in the head at `line` or, without a
 // head, in the skeleton whose root element is at `line`.
-platform::Diagnostic charset_missing(const std::string& path, bool has_head, int line);
+platform::Diagnostic charset_missing(Wording wording, const std::string& path, bool has_head, int line);
 // Warning: the declaration at `line` names `charset`, which is not code
 // page 932.
-platform::Diagnostic charset_not_code_page_932(const std::string& path, int line, std::string_view charset);
+platform::Diagnostic charset_not_code_page_932(Wording wording, const std::string& path, int line, std::string_view charset);
+
+// Warning: the skeleton's html element, at `line`, declares no language.
+platform::Diagnostic language_missing(Wording wording, const std::string& path, int line);
 
 // --- The output directory ---
 
@@ -138,11 +145,19 @@ enum class UsageProblem {
   empty_input_directory,
   empty_output_directory,
   unknown_option,  // `argument` is the option as written
+  ambiguous_option,  // `argument` is the abbreviation as written
+  option_needs_argument,  // `argument` is the option
+  option_takes_no_argument,  // `argument` is the option
+  invalid_jobs,  // `argument` is the value given to -j
 };
 std::string usage_problem_text(UsageProblem problem, std::string_view argument = {});
 
 // A problem of the program itself, placed at its name.
 platform::Diagnostic program_problem(std::string text, std::string cause = {});
+// The output directory, or the parent `path` of it, could not be made.
+platform::Diagnostic directory_not_made(const std::string& path, std::string reason);
+// Standard output could not be written, for `reason`.
+platform::Diagnostic standard_output_failed(std::string reason);
 // --prune could not remove the page `path`.
 platform::Diagnostic cannot_remove_page(const std::string& path, std::string reason);
 

@@ -9,12 +9,14 @@
 #include <future>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dom/document.h"
 #include "generator/entry_record.h"
+#include "generator/html5_page.h"
 #include "generator/messages.h"
 #include "generator/page_pass.h"
 #include "generator/checked_input.h"
@@ -66,6 +68,9 @@ class Module1 {
   // When set, called once by run, on its thread, when another process is
   // writing into the output directory; run then waits for it to finish.
   std::function<void()> on_waiting_for_output_directory;
+  // When set, called once by run, on its thread, after such a wait, when the
+  // output directory is this run's and the run goes on.
+  std::function<void()> on_done_waiting_for_output_directory;
   // When set, a run made from the same inputs as the last one, by the same
   // program, into an output directory whose files all stand as that run
   // left them, writes nothing and loads no entry list: list_doc is left
@@ -74,9 +79,16 @@ class Module1 {
   bool skip_unchanged_manual = false;
   // When cleared, run reads the entry list straight into what its pages
   // need, without list_doc's tree, which is left without a document: a
-  // fraction of the time and memory for a long list. folianth-gen clears
-  // it; the window keeps the tree for its test bench.
+  // fraction of the time and memory for a long list. The tree is made from
+  // the same file only when something asks for it (entry_list_tree: the
+  // test bench). folianth-gen and the window clear it.
   bool keep_entry_list = true;
+  // How the pages are written: as the generator always has, or for today's
+  // web (folianth-gen --html5).
+  PageFormat page_format = PageFormat::system_code_page;
+  // At most this many threads read a long entry list and write the pages;
+  // 0 for as many as the processors the process may run on.
+  unsigned threads = 0;
   // When set, a run that wrote the manual (or found it standing) removes
   // the pages an earlier, larger run left (ManualReport::stale_pages) before
   // it lets the output directory's lock go, and gives no warning of them.
@@ -98,7 +110,12 @@ class Module1 {
   // an empty directory name, an entry list that cannot be loaded ("can't
   // open " + path) or is no list of entries, a skeleton that cannot be
   // loaded or is refused, a file that cannot be written.
-  ManualReport run(std::string_view input_dir, std::string_view output_dir);
+  //
+  // A stop requested through `stop` ends the wait for the output directory
+  // at once, and otherwise the run before its next file: the pages begun
+  // are finished, each page is the old one or the new one, and RunStopped
+  // is thrown. A stopped run is not recorded (run_record.h).
+  ManualReport run(std::string_view input_dir, std::string_view output_dir, std::stop_token stop = {});
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one
   // page per entry. The entries and both skeletons are checked first: a
@@ -110,6 +127,13 @@ class Module1 {
   // Loads in_dir + "index-skel.xml" and finds its single BLOCKQUOTE; false
   // after a message box saying which of the two failed.
   bool load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote);
+
+  // The entry list of the last run as a tree: list_doc, which a run that
+  // read the list without its tree leaves to be made here, on the first call
+  // after it, from in_dir + "doc1.xml", its entries bearing the file names
+  // the run gave them. Throws RunError when that file has changed since the
+  // run or can no longer be read. Null when there is no tree to be had.
+  const dom::DocumentPtr& entry_list_tree();
 
   // Gives `node` the attribute `name` = `value`, replacing one of that name.
   void set_attribute(const dom::NodePtr& node, std::string_view name, std::string_view value);
@@ -126,7 +150,7 @@ class Module1 {
   // Sets `filename` to the "filename" attribute of the first entry of
   // list_doc whose title is `title` (exact comparison) and returns true;
   // leaves it unchanged and returns false when no entry has that title.
-  bool lookup_filename(std::string_view title, std::string& filename) const;
+  bool lookup_filename(std::string_view title, std::string& filename);
 
  private:
   // The file the entries under `root` come from, as the messages name it:
@@ -135,9 +159,11 @@ class Module1 {
 
   // The lock of out_dir, or none when there is no such directory; RunError
   // naming it when it is there but cannot be locked.
-  std::optional<platform::OutputDirectoryLock> lock_output_directory() const;
+  // The output directory's lock, waited for unless `stop` asks; `waited`
+  // (when given) tells whether another run held it first.
+  std::optional<platform::OutputDirectoryLock> lock_output_directory(std::stop_token stop, bool* waited) const;
   // What run does under the lock, but the removal of stale pages (prune).
-  ManualReport make_manual();
+  ManualReport make_manual(std::stop_token stop);
   void prune(ManualReport& report) const;
 
   // The checks before anything is written. Each throws RunError for what
@@ -178,6 +204,9 @@ class Module1 {
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
   Wording wording_;
+  // The size and digest of the entry list that the last run read without
+  // its tree, until entry_list_tree makes it.
+  std::optional<InputDigest> tree_to_make_;
 };
 
 }  // namespace generator

@@ -45,7 +45,10 @@ std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
   // The wording shapes what a run reports, if not the pages. The
   // directories are not recorded: the warnings are given with those of the
   // run at hand.
-  const std::string options = std::string("wording ") + (wording_ == Wording::window ? "window" : "command line");
+  std::string options = std::string("wording ") + (wording_ == Wording::window ? "window" : "command line");
+  // The recorded warnings are in the language of the run that wrote them.
+  options += " language " + message_language(wording_);
+  if (page_format == PageFormat::html5) options += " html5";
   return RunInputs{std::move(*files), program_identity(), options};
 }
 

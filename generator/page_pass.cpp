@@ -1,12 +1,15 @@
 #include "generator/page_pass.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "generator/run_error.h"
 #include "generator/run_paths.h"
 #include "generator/skeleton_placeholders.h"
 #include "generator/stale_pages.h"
 #include "platform/directory_path.h"
+#include "platform/processors.h"
 #include "platform/work_threads.h"
 
 namespace generator {
@@ -18,6 +21,7 @@ namespace {
 // that goes on gaining up to about eight.
 constexpr unsigned most_threads_for_new_pages = 4;
 constexpr unsigned most_threads_for_present_pages = 8;
+
 
 std::string file_name_of(const std::string& path) {
   const std::size_t separator = path.rfind(platform::path_separator);
@@ -53,6 +57,13 @@ class SkeletonPage {
     return page_.getDoc()->getElementsByTagName(content_placeholders[placeholder].name).length() > 1;
   }
   void save(const std::string& path, platform::PriorFile target) const { page_.save(path, target); }
+  // Saves the page as an html5 page of the entry titled `entry_title`.
+  void save_html5(const std::string& path, platform::PriorFile target, std::string_view entry_title) const {
+    const dom::DocumentPtr doc = page_.getDoc();
+    declare_utf8(doc);
+    lead_title(doc, entry_title);
+    platform::write_file_atomically(path, html5_page_bytes(doc->documentElement()->xml()), target);
+  }
 
  private:
   skeleton::xml_skelton page_;
@@ -60,11 +71,13 @@ class SkeletonPage {
 
 }  // namespace
 
-PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles)
+PagePass::PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles,
+                   PageFormat format)
     : messages_(&messages),
       skeleton_(&content_skeleton),
-      template_(cut_pages_from(content_skeleton.getDoc().get())),
-      titles_(std::move(titles)) {}
+      template_(cut_pages_from(content_skeleton.getDoc().get(), format)),
+      titles_(std::move(titles)),
+      format_(format) {}
 
 PagePath PagePass::path() const {
   if (template_) return PagePath::cut_skeleton;
@@ -88,7 +101,8 @@ void PagePass::take_findings(Findings& findings, const std::string& page) {
 
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
-                           const std::function<void(std::size_t written, std::size_t total)>& pages_written) {
+                           const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                           unsigned threads, std::stop_token stop) {
   const std::size_t count = entries.size();
   // Most pages of a first run are new: for those the writer need not look
   // for an old file.
@@ -101,8 +115,8 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
 
   // Most pages find nothing: they keep no room for it.
   std::vector<std::unique_ptr<Findings>> findings(count);
-  platform::share_out(
-      count, new_pages * 2 > count ? most_threads_for_new_pages : most_threads_for_present_pages,
+  const bool all_written = platform::share_out(
+      count, page_threads(new_pages, count, threads),
       [&](std::size_t i) {
         const auto target = existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent;
         Findings found;
@@ -112,7 +126,9 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
       },
       [&](std::size_t written) {
         if (pages_written) pages_written(written, count);
-      });
+      },
+      std::move(stop));
+  if (!all_written) throw RunStopped();
   for (std::size_t i = 0; i < count; ++i)
     if (findings[i]) take_findings(*findings[i], filenames[i]);
 }
@@ -126,7 +142,8 @@ void PagePass::build_page(const EntryRecord& entry, const std::string& path, pla
   } else {
     SkeletonPage page(*messages_, *skeleton_);
     fill_page(page, entry, path, findings);
-    page.save(path, target);
+    if (format_ == PageFormat::html5) page.save_html5(path, target, entry.title());
+    else page.save(path, target);
   }
 }
 
@@ -205,6 +222,11 @@ bool PagePass::lookup_filename(std::string_view title, std::string& filename) co
   if (!found) return false;
   filename = *found;
   return true;
+}
+
+unsigned page_threads(std::size_t new_pages, std::size_t pages, unsigned budget) {
+  const unsigned most = new_pages * 2 > pages ? most_threads_for_new_pages : most_threads_for_present_pages;
+  return std::clamp(platform::thread_budget(budget), 1u, most);
 }
 
 }  // namespace generator

@@ -10,12 +10,14 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dom/node.h"
 #include "generator/entry_record.h"
+#include "generator/html5_page.h"
 #include "generator/page_template.h"
 #include "generator/run_paths.h"
 #include "generator/title_index.h"
@@ -44,7 +46,10 @@ class PagePass {
  public:
   // A pass over pages built on `content_skeleton`, loaded already, which
   // must outlive the pass, linking to the entries `titles` indexes.
-  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles);
+  // The pages are written in `format`; an html5 page is built on a copy of
+  // the skeleton's tree, then made an html5 page (html5_page.h).
+  PagePass(platform::MessageService& messages, const skeleton::xml_skelton& content_skeleton, TitleIndex titles,
+           PageFormat format = PageFormat::system_code_page);
 
   // How the pass makes its pages.
   PagePath path() const;
@@ -59,9 +64,13 @@ class PagePass {
   // written. `pages_written(written, total)`, when set, is called on the
   // calling thread as the pages get written. The output directory is
   // listed first, and the pages an earlier, larger run left there noted.
+  // At most `threads` threads write (0: the processors the process may use).
+  // A stop requested through `stop` begins no more pages and throws
+  // RunStopped once the ones begun are written.
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
-                   const std::function<void(std::size_t written, std::size_t total)>& pages_written);
+                   const std::function<void(std::size_t written, std::size_t total)>& pages_written,
+                   unsigned threads = 0, std::stop_token stop = {});
 
   // Sets `filename` to the file name of the first entry titled exactly
   // `title` and returns true; leaves it as it was and returns false when no
@@ -113,10 +122,16 @@ class PagePass {
   const skeleton::xml_skelton* skeleton_;
   std::optional<PageTemplate> template_;
   TitleIndex titles_;
+  PageFormat format_;
   std::vector<UnmatchedReference> unmatched_;
   std::vector<ControlCharacter> control_characters_;
   std::vector<std::string> stale_pages_;
   std::array<std::optional<std::string>, placeholder_count> first_page_left_repeated_;
 };
+
+// The number of threads a page pass of `pages` pages uses, `new_pages` of
+// them not in the output directory yet, with at most `budget` threads (0:
+// the processors the process may use).
+unsigned page_threads(std::size_t new_pages, std::size_t pages, unsigned budget);
 
 }  // namespace generator

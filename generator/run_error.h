@@ -22,4 +22,11 @@ class RunError : public std::runtime_error {
   platform::Diagnostic diagnostic_;
 };
 
+// A run given up on a stop request before it finished. What it wrote is
+// whole: every page is the old one or the new one.
+class RunStopped : public std::runtime_error {
+ public:
+  RunStopped() : std::runtime_error("the run was stopped before it finished") {}
+};
+
 }  // namespace generator

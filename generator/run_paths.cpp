@@ -9,8 +9,8 @@ std::optional<std::vector<EntryRecord>> records_without_tree(bool keep_tree, con
   return read_entry_records(list);
 }
 
-std::optional<PageTemplate> cut_pages_from(const dom::Document* skeleton) {
-  if (!skeleton) return std::nullopt;
+std::optional<PageTemplate> cut_pages_from(const dom::Document* skeleton, PageFormat format) {
+  if (!skeleton || format != PageFormat::system_code_page) return std::nullopt;
   return PageTemplate::of(*skeleton);
 }
 

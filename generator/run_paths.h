@@ -9,6 +9,7 @@
 
 #include "dom/document.h"
 #include "generator/entry_record.h"
+#include "generator/html5_page.h"
 #include "generator/page_template.h"
 #include "platform/input_file.h"
 
@@ -27,9 +28,10 @@ enum class PagePath { cut_skeleton, tree_copies, none };
 // list exactly; none when the run loads the tree.
 std::optional<std::vector<EntryRecord>> records_without_tree(bool keep_tree, const platform::InputFile& list);
 
-// The template the pages are cut from, when `skeleton` allows one; none when
+// The template the pages are cut from, when `skeleton` allows one and the
+// pages are written in `format` as the generator always has; none when
 // every page is built on a copy of its tree.
-std::optional<PageTemplate> cut_pages_from(const dom::Document* skeleton);
+std::optional<PageTemplate> cut_pages_from(const dom::Document* skeleton, PageFormat format);
 
 // The debug trace's line naming the ways a run took.
 std::string paths_trace_line(ListPath list, PagePath pages);

@@ -35,6 +35,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
+#include "platform/processors.h"
 #include "platform/text_file.h"
 #include "platform/work_threads.h"
 
@@ -75,7 +76,8 @@ constexpr std::size_t files_per_thread = 4096;
 constexpr unsigned most_stat_threads = 8;
 
 unsigned stat_threads(std::size_t files) {
-  return static_cast<unsigned>(std::clamp<std::size_t>(files / files_per_thread, 1, most_stat_threads));
+  return static_cast<unsigned>(
+      std::clamp<std::size_t>(files / files_per_thread, 1, std::min(platform::usable_processors(), most_stat_threads)));
 }
 
 // Thrown by a stat that finds no regular file: the stamps are then not taken.

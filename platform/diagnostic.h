@@ -17,6 +17,7 @@ struct Diagnostic {
   int column = 0;     // from 1; 0 when unknown, and unused without a line
   std::string text;   // the system's own message
   std::string cause;  // why: the parser's or the system's reason; may be empty
+  int system_error = 0;  // the errno value whose text the cause is; 0 when none
   bool operator==(const Diagnostic&) const = default;
 };
 

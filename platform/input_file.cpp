@@ -48,16 +48,16 @@ FileDescriptor open_checked(const std::string& path, FileVersion& version) {
     struct stat info {};
     if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
       throw FileError(path, "cannot read", not_regular(info.st_mode));
-    throw FileError(path, "cannot open", error_text(error));
+    throw FileError(path, "cannot open", error);
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));
+  if (::fstat(file.get(), &info) != 0) throw FileError(path, "cannot read", errno);
   if (!S_ISREG(info.st_mode)) throw FileError(path, "cannot read", not_regular(info.st_mode));
   version = version_of(info);
   if (version.size > max_input_file_bytes) throw FileError(path, "cannot read", too_large(version.size));
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    throw FileError(path, "cannot read", error_text(errno));
+    throw FileError(path, "cannot read", errno);
   return file;
 }
 
@@ -76,7 +76,7 @@ InputFile InputFile::open(const std::string& path) {
 
 void InputFile::throw_if_not_open() const {
   if (failure_) throw *failure_;
-  if (!is_open()) throw FileError(path_, "cannot open", error_text(EBADF));
+  if (!is_open()) throw FileError(path_, "cannot open", EBADF);
 }
 
 std::size_t InputFile::read_at(std::uint64_t offset, char* buffer, std::size_t count) const {
@@ -86,7 +86,7 @@ std::size_t InputFile::read_at(std::uint64_t offset, char* buffer, std::size_t c
     const ssize_t got = ::pread(file_->get(), buffer + given, count - given, static_cast<off_t>(offset + given));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path_, "cannot read", error_text(errno));
+      throw FileError(path_, "cannot read", errno);
     }
     if (got == 0) break;
     given += static_cast<std::size_t>(got);
@@ -127,7 +127,7 @@ void InputFile::read_in_pieces(const std::function<void(std::string_view)>& use)
 void InputFile::check_unchanged() const {
   throw_if_not_open();
   struct stat info {};
-  if (::fstat(file_->get(), &info) != 0) throw FileError(path_, "cannot read", error_text(errno));
+  if (::fstat(file_->get(), &info) != 0) throw FileError(path_, "cannot read", errno);
   const FileVersion now = version_of(info);
   if (now.size != opened_as_.size || now.ctime_ns != opened_as_.ctime_ns || now.mtime_ns != opened_as_.mtime_ns)
     throw FileError(path_, "cannot read", "it changed while it was read");

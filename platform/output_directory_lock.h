@@ -2,6 +2,7 @@
 // One run at a time writes into an output directory.
 
 #include <functional>
+#include <stop_token>
 #include <string>
 
 #include "platform/file_error.h"
@@ -16,7 +17,9 @@ namespace platform {
 // one that does not look.
 //
 // When another process holds it, `on_wait` is called once, on the calling
-// thread, and the constructor waits until the lock is free.
+// thread, and the constructor waits until the lock is free, or until a stop
+// is requested through `stop`: it then returns without the lock, and
+// stopped() tells why.
 //
 // A directory that is not there (or is not a directory) is not locked:
 // nothing can be written into it, and the writes say so. A directory that
@@ -26,16 +29,20 @@ namespace platform {
 // writes into it unlocked.
 class OutputDirectoryLock {
  public:
-  OutputDirectoryLock(const std::string& directory, const std::function<void()>& on_wait);
+  OutputDirectoryLock(const std::string& directory, const std::function<void()>& on_wait,
+                      std::stop_token stop = {});
   ~OutputDirectoryLock();
   OutputDirectoryLock(const OutputDirectoryLock&) = delete;
   OutputDirectoryLock& operator=(const OutputDirectoryLock&) = delete;
 
   // True when the lock is held (false: no such directory).
   bool held() const { return fd_ >= 0; }
+  // True when the wait was given up on a stop request.
+  bool stopped() const { return stopped_; }
 
  private:
   int fd_ = -1;
+  bool stopped_ = false;
 };
 
 }  // namespace platform

@@ -141,12 +141,12 @@ int open_unnamed_file(const std::string& directory) {
 bool link_new_file(const std::string& path, std::string_view bytes) {
   FileDescriptor file(open_unnamed_file(directory_of(path)));
   if (file.get() < 0) return false;
-  if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error_text(error));
+  if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error);
   if (::linkat(AT_FDCWD, DescriptorName(file.get()).text, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
     return false;
   if (const int error = file.close()) {
     ::unlink(path.c_str());
-    throw FileError(path, "cannot write", error_text(error));
+    throw FileError(path, "cannot write", error);
   }
   return true;
 }
@@ -160,8 +160,8 @@ bool link_new_file(const std::string& path, std::string_view bytes) {
 bool replace_through_unnamed_file(const std::string& path, std::string_view bytes, const KeptMode& mode) {
   FileDescriptor file(open_unnamed_file(directory_of(path)));
   if (file.get() < 0) return false;
-  if (const int error = mode.apply(file.get())) throw FileError(path, "cannot write", error_text(error));
-  if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error_text(error));
+  if (const int error = mode.apply(file.get())) throw FileError(path, "cannot write", error);
+  if (const int error = write_all(file.get(), bytes)) throw FileError(path, "cannot write", error);
   // Starts writing the bytes out, without waiting for them: ext4 does so
   // anyway when a file is renamed over another, and done here it is not done
   // inside the gate below, where the other threads wait. Not a sync: nothing
@@ -187,12 +187,12 @@ bool replace_through_unnamed_file(const std::string& path, std::string_view byte
   if (linked != 0) return false;
   if (const int error = file.close()) {
     ::unlink(temp_path.c_str());
-    throw FileError(path, "cannot write", error_text(error));
+    throw FileError(path, "cannot write", error);
   }
   if (::rename(temp_path.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp_path.c_str());
-    throw FileError(path, "cannot replace", error_text(error));
+    throw FileError(path, "cannot replace", error);
   }
   return true;
 }
@@ -216,12 +216,12 @@ int create_named_temporary(const std::string& path, std::string& temp_path) {
 void replace_through_named_temporary(const std::string& path, std::string_view bytes, const KeptMode& mode) {
   std::string temp_path;
   FileDescriptor temp(create_named_temporary(path, temp_path));
-  if (temp.get() < 0) throw FileError(path, "cannot write", error_text(errno));
+  if (temp.get() < 0) throw FileError(path, "cannot write", errno);
 
   auto fail = [&](const char* action, int error) {
     if (temp.get() >= 0) temp.close();
     ::unlink(temp_path.c_str());
-    throw FileError(path, action, error_text(error));
+    throw FileError(path, action, error);
   };
   if (const int error = mode.apply(temp.get())) fail("cannot write", error);
   if (const int error = write_all(temp.get(), bytes)) fail("cannot write", error);
@@ -277,7 +277,7 @@ void detail::write_file_atomically(const std::string& path, std::string_view byt
     return;
   }
   struct stat replaced {};
-  if (::fstat(current.get(), &replaced) != 0) throw FileError(path, "cannot write", error_text(errno));
+  if (::fstat(current.get(), &replaced) != 0) throw FileError(path, "cannot write", errno);
   if (S_ISDIR(replaced.st_mode)) throw FileError(path, "cannot write", "it is a directory");
   if (S_ISREG(replaced.st_mode) && holds_exactly(current.get(), static_cast<std::size_t>(replaced.st_size), bytes))
     return;
@@ -289,7 +289,7 @@ void detail::write_file_atomically(const std::string& path, std::string_view byt
 bool remove_output_file(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return true;
   if (errno == ENOENT) return false;
-  throw FileError(path, "cannot remove", error_text(errno));
+  throw FileError(path, "cannot remove", errno);
 }
 
 std::size_t remove_stale_temporaries(const std::string& directory,

@@ -1,13 +1,12 @@
 #include "platform/work_threads.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -16,10 +15,12 @@ namespace {
 // The items not yet begun, and the first failure.
 class WorkQueue {
  public:
-  WorkQueue(std::size_t count, const std::function<void(std::size_t)>& work) : count_(count), work_(work) {}
+  WorkQueue(std::size_t count, const std::function<void(std::size_t)>& work, std::stop_token stop)
+      : count_(count), work_(work), stop_(std::move(stop)) {}
 
   // Does the next item; false when none is left to begin or the item failed.
   bool do_next() {
+    if (stop_.stop_requested()) return false;
     const std::size_t item = next_.fetch_add(1);
     if (item >= count_ || item > first_failed_.load()) return false;
     try {
@@ -54,6 +55,7 @@ class WorkQueue {
  private:
   const std::size_t count_;
   const std::function<void(std::size_t)>& work_;
+  const std::stop_token stop_;
   std::atomic<std::size_t> next_{0};
   std::atomic<std::size_t> done_{0};
   std::atomic<std::size_t> first_failed_{std::numeric_limits<std::size_t>::max()};
@@ -63,21 +65,12 @@ class WorkQueue {
 
 }  // namespace
 
-unsigned usable_processors() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-  // More processors than the set can hold: the machine's count.
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-void share_out(std::size_t count, unsigned most_threads, const std::function<void(std::size_t)>& work,
-               const std::function<void(std::size_t)>& progress) {
-  WorkQueue queue(count, work);
+bool share_out(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+               const std::function<void(std::size_t)>& progress, std::stop_token stop) {
+  WorkQueue queue(count, work, std::move(stop));
   std::size_t reported = 0;
   {
-    const unsigned threads = std::clamp(most_threads, 1u, usable_processors());
-    const std::size_t helpers = std::min<std::size_t>(count, threads) - (count > 0 ? 1 : 0);
+    const std::size_t helpers = std::min<std::size_t>(count, std::max(threads, 1u)) - (count > 0 ? 1 : 0);
     std::vector<std::jthread> workers;
     workers.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back([&queue] { queue.do_all(); });
@@ -93,7 +86,9 @@ void share_out(std::size_t count, unsigned most_threads, const std::function<voi
     }
   }  // the workers are joined here
   queue.rethrow_failure();
+  if (queue.done() != count) return false;
   if (reported != count && progress) progress(count);
+  return true;
 }
 
 }  // namespace platform

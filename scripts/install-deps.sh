@@ -12,13 +12,15 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   libgtest-dev
   fonts-ipafont-gothic
-  # The package test: lintian on the .deb, and the desktop entry checked.
-  lintian desktop-file-utils
+  # The package test: lintian on the .deb, the desktop entry and the
+  # AppStream metainfo checked.
+  lintian desktop-file-utils appstream
+  # The message catalogues: msgfmt compiles them, xgettext checks them; the
+  # locale tests make Japanese locales from the locales package's sources.
+  gettext locales
+  # The --html5 pages read in a browser behind a web server, and checked.
+  chromium tidy python3
 )
-if [ "${1:-}" = "--run" ]; then
-  # Opening the window on a machine without a display needs a virtual one.
-  packages+=(xvfb xauth)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@ platform::Diagnostic load_failure(const std::string& path, const dom::ParseError
   diagnostic.column = error.line > 0 && error.linepos > 0 ? error.linepos : 0;
   diagnostic.text = path + "のロードに失敗しました " + std::to_string(error.errorCode);
   diagnostic.cause = load_failure_cause(path, error);
+  diagnostic.system_error = error.system_error;
   return diagnostic;
 }
 

@@ -4,11 +4,15 @@
 // the summary goes to standard output; the exit status tells whether the
 // manual was written.
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <malloc.h>
@@ -16,6 +20,8 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
+#include "app/cli/locale_text.h"
+#include "app/cli/output_directory.h"
 #include "app/cli/progress_line.h"
 #include "generator/messages.h"
 #include "generator/module1.h"
@@ -29,12 +35,31 @@ constexpr int exit_written = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
-// One diagnostic line on `out`, in one write: standard error is
-// unbuffered, and a line must not be torn by another writer.
-void print(std::ostream& out, const platform::Diagnostic& diagnostic) {
-  const std::string line = platform::command_line_text(diagnostic) + '\n';
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.flush();
+// `text` (UTF-8) on `out` in the locale's character set, in one write:
+// standard error is unbuffered, and a line must not be torn by another
+// writer. Standard output is flushed once, at the end.
+void put(std::ostream& out, const folianth_gen::LocaleText& locale_text, std::string_view text) {
+  const std::string converted = locale_text(text);
+  out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+}
+
+// One diagnostic line on `out`.
+void print(std::ostream& out, const folianth_gen::LocaleText& locale_text, const platform::Diagnostic& diagnostic) {
+  put(out, locale_text, platform::command_line_text(diagnostic) + '\n');
+}
+
+// Pushes out what standard output holds. A write that failed (a full disk,
+// a closed descriptor) ends the program with a message and status 1, as GNU
+// programs end: a caller must not take a lost summary or help for success.
+int finish_standard_output(const folianth_gen::LocaleText& locale_text, int status) {
+  errno = 0;
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    const int failure = errno != 0 ? errno : EIO;
+    print(std::cerr, locale_text, generator::standard_output_failed(std::strerror(failure)));
+    return exit_failed;
+  }
+  return status;
 }
 
 }  // namespace
@@ -45,64 +70,73 @@ int main(int argc, char** argv) {
   // briefly: two heaps hold a run's peak some 10 MB lower at 100,000
   // entries, at no measurable cost in time.
   mallopt(M_ARENA_MAX, 2);
+  folianth_gen::use_the_locale();
+  const folianth_gen::LocaleText locale_text;
   const folianth_gen::CommandLine command_line =
       folianth_gen::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (!command_line.usage_error.empty()) {
-    print(std::cerr, generator::program_problem(command_line.usage_error));
-    std::cerr << folianth_gen::usage_text();
+    print(std::cerr, locale_text, generator::program_problem(command_line.usage_error));
+    put(std::cerr, locale_text, folianth_gen::usage_text());
     return exit_usage;
   }
   if (command_line.help) {
-    std::cout << folianth_gen::help_text();
-    return exit_written;
+    put(std::cout, locale_text, folianth_gen::help_text());
+    return finish_standard_output(locale_text, exit_written);
   }
   if (command_line.version) {
-    std::cout << generator::program_name << ' ' << FOLIANTH_VERSION << '\n';
-    return exit_written;
+    put(std::cout, locale_text, folianth_gen::version_text(FOLIANTH_VERSION));
+    return finish_standard_output(locale_text, exit_written);
+  }
+  if (const auto problem = folianth_gen::make_output_directory(command_line.output_dir)) {
+    print(std::cerr, locale_text, *problem);
+    return exit_failed;
   }
 
   // The run hands its problems over as values; nothing it does shows a box.
   platform::StderrMessages messages;
   folianth_gen::DiscardingTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
-  folianth_gen::ProgressLine progress(std::cerr, !command_line.quiet && ::isatty(STDERR_FILENO) == 1);
+  folianth_gen::ProgressLine progress(
+      std::cerr, locale_text, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
+  module.threads = command_line.jobs;
+  if (command_line.html5) module.page_format = generator::PageFormat::html5;
   // Nothing after the run reads the entry list: an unchanged manual is left
   // as it stands, unparsed.
   module.skip_unchanged_manual = true;
   module.keep_entry_list = false;
   module.prune_stale_pages = command_line.prune;
   module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
-  module.on_waiting_for_output_directory = [&module] {
-    std::cerr << generator::waiting_for_another_run(module.out_dir) << '\n';
+  module.on_waiting_for_output_directory = [&module, &locale_text] {
+    put(std::cerr, locale_text, generator::waiting_for_another_run(module.out_dir) + '\n');
   };
   generator::ManualReport report;
   try {
     report = module.run(command_line.input_dir, command_line.output_dir);
   } catch (const generator::RunError& error) {
     progress.end();
-    print(std::cerr, error.diagnostic());
+    print(std::cerr, locale_text, error.diagnostic());
     return exit_failed;
   } catch (const std::exception& error) {
     progress.end();
-    print(std::cerr, generator::program_problem(error.what()));
+    print(std::cerr, locale_text, generator::program_problem(error.what()));
     return exit_failed;
   }
   progress.end();
-  for (const auto& warning : report.warnings) print(std::cerr, warning);
+  for (const auto& warning : report.warnings) print(std::cerr, locale_text, warning);
   if (!report.written) return exit_failed;
   if (!command_line.quiet)
-    std::cout << generator::manual_written(report.entries, module.out_dir, report.warnings.size()) << '\n';
+    put(std::cout, locale_text,
+        generator::manual_written(report.entries, module.out_dir, report.warnings.size()) + '\n');
   int status = exit_written;
   if (command_line.fatal_warnings && !report.warnings.empty()) status = exit_failed;
   if (command_line.prune) {
-    for (const auto& failure : report.prune_failures) print(std::cerr, failure);
-    if (!command_line.quiet) std::cout << generator::pages_pruned(report.pruned) << '\n';
+    for (const auto& failure : report.prune_failures) print(std::cerr, locale_text, failure);
+    if (!command_line.quiet) put(std::cout, locale_text, generator::pages_pruned(report.pruned) + '\n');
     if (!report.prune_failures.empty()) status = exit_failed;
   }
   // Everything is written. What the run still holds (the entries' records
   // and titles, or the list's tree where the list was loaded as one) would
   // be freed one by one on the way out; the process's memory goes all
   // at once instead.
-  std::cout.flush();
-  std::_Exit(status);
+  std::_Exit(finish_standard_output(locale_text, status));
 }

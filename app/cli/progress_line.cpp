@@ -1,17 +1,23 @@
 #include "app/cli/progress_line.h"
 
 #include <string>
+#include <string_view>
 
 #include "generator/messages.h"
 
 namespace folianth_gen {
+
+bool can_redraw_in_place(bool terminal, const char* term) {
+  return terminal && term && *term && std::string_view(term) != "dumb";
+}
 
 void ProgressLine::update(std::size_t written, std::size_t total) {
   if (!shown_) return;
   const auto now = std::chrono::steady_clock::now();
   if (drawn_ && written < total && now - last_drawn_ < std::chrono::milliseconds(100)) return;
   // One write a line: standard error is unbuffered.
-  const std::string line = "\r" + generator::pages_being_written(written, total);
+  std::string line = "\r" + generator::pages_being_written(written, total);
+  if (text_) line = (*text_)(line);
   out_->write(line.data(), static_cast<std::streamsize>(line.size()));
   out_->flush();
   drawn_ = true;

@@ -6,13 +6,24 @@
 #include <cstddef>
 #include <ostream>
 
+#include "app/cli/locale_text.h"
+
 namespace folianth_gen {
+
+// Whether a line redrawn with "\r" shows as one line: on a terminal
+// (`terminal`) whose type (`term`, TERM; may be null) is known and not
+// "dumb". A dumb terminal, an editor's compilation buffer say, shows every
+// redraw as a line of its own.
+bool can_redraw_in_place(bool terminal, const char* term);
 
 class ProgressLine {
  public:
-  // Draws on `out` only when `shown` (standard error is a terminal): a line
-  // redrawn with "\r" means nothing in a file or a pipe.
+  // Draws on `out` only when `shown` (can_redraw_in_place): a line redrawn
+  // with "\r" means nothing in a file or a pipe.
   ProgressLine(std::ostream& out, bool shown) : out_(&out), shown_(shown) {}
+  // The same, the line converted by `text` (LocaleText) into the locale's
+  // character set; `text` must outlive the line.
+  ProgressLine(std::ostream& out, const LocaleText& text, bool shown) : out_(&out), text_(&text), shown_(shown) {}
 
   // Redraws the line with the pages written so far, at most every tenth of
   // a second, and always for the first and the last page.
@@ -23,6 +34,7 @@ class ProgressLine {
 
  private:
   std::ostream* out_;
+  const LocaleText* text_ = nullptr;
   bool shown_;
   bool drawn_ = false;
   std::chrono::steady_clock::time_point last_drawn_{};

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include <libxml/encoding.h>
+#include <libxml/parser.h>
+
+#include "platform/display_column.h"
 
 #include "platform/code_page_names.h"
 
@@ -62,6 +65,32 @@ LibxmlErrorCapture::~LibxmlErrorCapture() {
   active_capture = enclosing_;
 }
 
+namespace {
+
+// The display column of a complaint about the document itself, from the
+// parser's text of its line (UTF-8, whatever the file's encoding); 0 when
+// that line is not whole in the parser's buffer any more, or the complaint
+// is about an entity's text.
+int display_column_of(const xmlError* error) {
+  if (error->domain != XML_FROM_PARSER || !error->ctxt || error->line < 1 || error->int2 < 1) return 0;
+  const auto* context = static_cast<const xmlParserCtxt*>(error->ctxt);
+  const xmlParserInput* input = context->input;
+  if (context->inputNr != 1 || !input || !input->base || !input->cur || !input->end || input->line != error->line)
+    return 0;
+  const char* base = reinterpret_cast<const char*>(input->base);
+  const char* cur = reinterpret_cast<const char*>(input->cur);
+  const char* end = reinterpret_cast<const char*>(input->end);
+  const char* start = cur;
+  while (start > base && start[-1] != '\n') --start;
+  // Text before the buffer's start was let go: the line may begin there.
+  if (start == base && input->consumed != 0) return 0;
+  const char* stop = cur;
+  while (stop < end && *stop != '\n') ++stop;
+  return platform::display_column(std::string_view(start, static_cast<std::size_t>(stop - start)), error->int2);
+}
+
+}  // namespace
+
 std::optional<LibxmlComplaint> LibxmlErrorCapture::first() const {
   if (first_giving_up_) return first_giving_up_;
   if (first_fatal_) return first_fatal_;
@@ -79,7 +108,8 @@ void LibxmlErrorCapture::on_structured(void*, xmlErrorPtr error) {
                : error->level == XML_ERR_ERROR ? capture->first_error_
                                                : capture->first_warning_;
   if (slot) return;
-  slot = LibxmlComplaint{error->code, trimmed(error->message), error->line, error->int2};
+  slot = LibxmlComplaint{error->code, trimmed(error->message), error->line, error->int2,
+                         display_column_of(error)};
 }
 
 void LibxmlErrorCapture::on_generic(void*, const char* format, ...) {

@@ -56,6 +56,9 @@ struct LibxmlComplaint {
   std::string message;  // trimmed
   int line = 0;
   int column = 0;
+  // The column counted in display columns (platform/display_column.h), from
+  // the parser's text of the line; 0 when that text is not at hand.
+  int display_column = 0;
 };
 
 // While it lives, every complaint libxml2 makes on this thread is collected

@@ -109,9 +109,31 @@ TEST_F(DirectoryListBoxTest, ADirectoryThatCannotBeReadLeavesTheListAsItWas) {
   EXPECT_EQ(texts(), before);
 }
 
-TEST_F(DirectoryListBoxTest, AnEntryRemovedSinceItWasListedIsReportedWhenOpened) {
+// The box says in Japanese which directory and why, whatever the locale.
+TEST_F(DirectoryListBoxTest, ADirectoryThatCannotBeReadIsNamedWithItsCause) {
+  const struct {
+    const char* name;
+    const char* cause;
+  } cases[] = {
+      {"missing", "そのようなファイルやディレクトリはありません"},
+      {"readme.txt", "ディレクトリではありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      list.set_path(native(docs / c.name));
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "ディレクトリを読み込めません\r" + (docs / c.name).string() + ": " + c.cause);
+    }
+  }
+}
+
+TEST_F(DirectoryListBoxTest, AnEntryRemovedSinceItWasListedIsReportedWhenOpenedAndTheListReadAnew) {
   list.set_path(native(docs));
   fs::remove(docs / "zeta");
+  fs::create_directory(docs / "gamma");
 
   list.setCurrentItem(entry("zeta"));
   QTest::keyClick(&list, Qt::Key_Return);
@@ -119,6 +141,32 @@ TEST_F(DirectoryListBoxTest, AnEntryRemovedSinceItWasListedIsReportedWhenOpened)
   EXPECT_EQ(list.path(), native(docs));
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_NE(messages.texts[0].find((docs / "zeta").string()), std::string::npos) << messages.texts[0];
+  EXPECT_EQ(entry("zeta"), nullptr);
+  EXPECT_NE(entry("gamma"), nullptr);
+  ASSERT_NE(list.currentItem(), nullptr);
+  EXPECT_EQ(list.currentItem()->text(), "docs");
+}
+
+// Whatever is clicked, something stays highlighted: a click on no entry
+// leaves the highlight where it was.
+TEST_F(DirectoryListBoxTest, AClickOnNoEntryLeavesTheHighlightOnTheOpenedDirectory) {
+  list.set_path(native(docs));
+  const QRect last = list.visualItemRect(list.item(list.count() - 1));
+  const QPoint below(last.center().x(), last.bottom() + 20);
+  ASSERT_FALSE(list.indexAt(below).isValid());
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    QString on;
+  } clicks[] = {{Qt::NoModifier, {}}, {Qt::ControlModifier, {}}, {Qt::ControlModifier, "docs"}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.on.isEmpty() ? "below the last entry" : "on the opened directory");
+    const QPoint at = click.on.isEmpty() ? below : list.visualItemRect(entry(click.on)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, click.modifiers, at);
+    ASSERT_EQ(list.selectedItems().size(), 1);
+    EXPECT_EQ(list.selectedItems().front()->text(), "docs");
+    EXPECT_EQ(list.currentItem()->text(), "docs");
+  }
+  EXPECT_EQ(list.path(), native(docs));
 }
 
 QImage icon_image(const QIcon& icon) { return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32); }

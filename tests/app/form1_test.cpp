@@ -121,7 +121,7 @@ TEST_F(Form1Test, AnActionsBoxGivesThePlaceAndTheCauseOnALineOfItsOwn) {
     const char* sample_bytes;  // of doc1sj.xml, or none
     std::string box;
   } cases[] = {
-      {"Command1", nullptr, "開けません\rdoc1sj.xml: No such file or directory"},
+      {"Command1", nullptr, "開けません\rdoc1sj.xml: そのようなファイルやディレクトリはありません"},
       {"Command1", "<l>\n</l>", "ルート要素 <l> に子ノードがありません\rdoc1sj.xml:1"},
       // The document of the case before: a message of no file.
       {"Process", nullptr,

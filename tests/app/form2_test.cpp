@@ -3,7 +3,9 @@
 
 #include "app/form2.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -28,11 +30,13 @@
 #include "app/drive_list_box.h"
 #include "app/form1.h"
 #include "generator/module1.h"
+#include "generator/run_record.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "platform/output_directory_lock.h"
 #include "tests/app/gui_thread.h"
 #include "tests/app/qstring_printer.h"
+#include "tests/app/window_system_close.h"
 #include "tests/support/manual_input.h"
 #include "tests/support/temp_dir.h"
 
@@ -227,6 +231,13 @@ TEST_F(Form2RunTest, ARunThatWritesItsFilesReadsDone) {
   EXPECT_EQ(module.in_dir, in.dir());
   EXPECT_EQ(module.out_dir, out.dir());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The run held no tree of the entry list; the test bench's lookup has one
+  // made, its entries bearing the run's file names.
+  EXPECT_EQ(module.list_doc, nullptr);
+  std::string filename;
+  EXPECT_TRUE(module.lookup_filename("cdr", filename));
+  EXPECT_EQ(filename, "a002.html");
+  EXPECT_NE(module.list_doc, nullptr);
 }
 
 TEST_F(Form2RunTest, AMissingEntryListIsShownAfterTheBusyCursorAndClearsDone) {
@@ -239,7 +250,7 @@ TEST_F(Form2RunTest, AMissingEntryListIsShownAfterTheBusyCursorAndClearsDone) {
 
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], "can't open " + in.file("doc1.xml") + "\r" + in.file("doc1.xml") +
-                                   ": No such file or directory");
+                                   ": そのようなファイルやディレクトリはありません");
   EXPECT_EQ(messages.cursors[0], std::nullopt);
   EXPECT_TRUE(status().isEmpty());
   EXPECT_FALSE(out.exists("index.html"));
@@ -275,11 +286,16 @@ TEST_F(Form2RunTest, ARunHeldBackByAnotherRunSaysItWaitsThenReadsDone) {
     poll.stop();
   });
   poll.start(10);
+  std::optional<QString> while_writing;
+  module.on_pages_written = [&](std::size_t, std::size_t) {
+    if (!while_writing) app_testing::on_gui_thread([&] { while_writing = status(); });
+  };
 
   press_run();
 
   EXPECT_EQ(while_waiting, QStringLiteral("待機中"));
   EXPECT_TRUE(tip_while_waiting.contains(QString::fromStdString(out.path().string()))) << tip_while_waiting.toStdString();
+  EXPECT_EQ(while_writing, QString()) << "the wait is over once the run writes";
   EXPECT_EQ(status(), QStringLiteral("完了"));
   EXPECT_TRUE(control<QLabel>("Label3")->toolTip().isEmpty());
   EXPECT_TRUE(out.exists("a002.html"));
@@ -384,6 +400,83 @@ TEST_F(Form2DuringARunTest, TheWindowShowsItIsBusyKeepsDoneAndTakesNoInput) {
   press_run();
   EXPECT_EQ(status(), QStringLiteral("完了"));
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// The names in a directory.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& file : fs::directory_iterator(dir)) names.push_back(file.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Closing the window as the window system asks it to (its frame's close
+// button, Alt+F4, a window manager's request), during the run's pages.
+TEST_F(Form2DuringARunTest, ClosingDuringTheRunStopsItBeforeItsNextPageAndThenClosesTheWindow) {
+  constexpr int entries = 400;
+  std::string list = "<manual>";
+  for (int i = 1; i <= entries; ++i)
+    list += "<entry><title>t" + std::to_string(i) + "</title><description>new</description></entry>";
+  in.write("doc1.xml", list + "</manual>\n");
+  // The pages of a run before, which the stopped run replaces in part.
+  in.write("cont-skel2.xml", "<html><body><h1><mokuji/></h1><p>old</p></body></html>\n");
+  press_run();
+  fs::remove(out.path() / generator::run_record_name);
+  std::vector<std::string> old_pages, new_pages;
+  for (int i = 1; i <= entries; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "a%03d.html", i);
+    old_pages.push_back(out.read(name));
+    new_pages.push_back(testing_support::replaced(old_pages.back(), "<p>old</p>", "<p><pre>new</pre></p>"));
+  }
+  in.write("cont-skel2.xml", "<html><body><h1><mokuji/></h1><p><rdescription/></p></body></html>\n");
+  const std::vector<std::string> names_before = names_in(out.path());
+  show_active();
+  trace.lines.clear();
+  during_the_next_run([&] { EXPECT_FALSE(app_testing::request_close_as_the_window_system(form)); });
+
+  press_run();
+
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(passes_, 0) << "the run went on to its last page";
+  EXPECT_EQ(names_in(out.path()), names_before) << "a temporary file or a record was left";
+  int replaced = 0;
+  for (int i = 0; i < entries; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "a%03d.html", i + 1);
+    const std::string page = out.read(name);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(page == old_pages[i] || page == new_pages[i]) << page;
+    replaced += page == new_pages[i];
+  }
+  EXPECT_GT(replaced, 0);
+  EXPECT_LT(replaced, entries);
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  const auto traced = [&](const char* text) {
+    return std::find(trace.lines.begin(), trace.lines.end(), text) != trace.lines.end();
+  };
+  EXPECT_TRUE(traced("Form2: closed during a run; the run stops before its next page"));
+  EXPECT_TRUE(traced("Form2: the run stopped; the window closes"));
+}
+
+TEST_F(Form2RunTest, ClosingWhileTheRunWaitsForAnotherRunEndsTheWaitAndWritesNothing) {
+  const platform::OutputDirectoryLock other(out.dir(), [] {});
+  ASSERT_TRUE(other.held());
+  show_active();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (status() != QStringLiteral("待機中")) return;
+    poll.stop();
+    EXPECT_FALSE(app_testing::request_close_as_the_window_system(form));
+  });
+  poll.start(10);
+
+  press_run();
+
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(fs::is_empty(out.path()));
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  EXPECT_FALSE(module.on_waiting_for_output_directory);
 }
 
 // Counts the paint events of a window.

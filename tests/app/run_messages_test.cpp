@@ -111,22 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RunBoxTest,
     ::testing::Values(
         BoxCase{"entry_list_missing", "doc1.xml", not_given,
-                "can't open {in}doc1.xml\r{in}doc1.xml: No such file or directory"},
+                "can't open {in}doc1.xml\r{in}doc1.xml: そのようなファイルやディレクトリはありません"},
         BoxCase{"entry_list_malformed", "doc1.xml", "<list>\n<e><title>t</e>\n</list>",
                 "can't open {in}doc1.xml\r{in}doc1.xml:{line}:{pos}: {reason_line}"},
         BoxCase{"entry_list_holds_a_comment", "doc1.xml", "<list>\n<e><title>t</title></e>\n<!-- c -->\n</list>",
                 "2 番目の項目が要素ではなくコメントです\r{in}doc1.xml:3"},
         BoxCase{"index_skeleton_missing", "index-skel.xml", not_given,
-                "index-skel.xmlのロードに失敗しました \rcannot open \"{in}index-skel.xml\": No such file or directory\r"
-                "line: 0pos: 0\r{in}index-skel.xml: No such file or directory"},
+                "index-skel.xmlのロードに失敗しました \rcannot open \"{in}index-skel.xml\": そのようなファイルやディレクトリはありません\r"
+                "line: 0pos: 0\r{in}index-skel.xml: そのようなファイルやディレクトリはありません"},
         BoxCase{"index_skeleton_malformed", "index-skel.xml", "<html><body><BLOCKQUOTE/>\n<p></body></html>",
                 "index-skel.xmlのロードに失敗しました \r{reason}\rline: {line}pos: {pos}\r"
                 "{in}index-skel.xml:{line}:{pos}: {reason_line}"},
         BoxCase{"index_skeleton_without_blockquote", "index-skel.xml", "<html><body/></html>",
                 "index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個見つかりました\r"
-                "{in}index-skel.xml"},
+                "{in}index-skel.xml:1"},
         BoxCase{"content_skeleton_missing", "cont-skel2.xml", not_given,
-                "{in}cont-skel2.xmlのロードに失敗しました 1549\r{in}cont-skel2.xml: No such file or directory"},
+                "{in}cont-skel2.xmlのロードに失敗しました 1549\r{in}cont-skel2.xml: そのようなファイルやディレクトリはありません"},
         BoxCase{"content_skeleton_malformed", "cont-skel2.xml", "<html>\n<body><mokuji/></html>",
                 "{in}cont-skel2.xmlのロードに失敗しました {code}\r{in}cont-skel2.xml:{line}:{pos}: {reason_line}"},
         BoxCase{"content_placeholder_in_a_script", "cont-skel2.xml",
@@ -151,7 +151,7 @@ TEST(RunBoxOnScreen, AFailedRunShowsOneBoxOfTwoLines) {
 
   ASSERT_TRUE(watcher.seen.shown);
   EXPECT_EQ(watcher.seen.text, QString::fromStdString("can't open " + in.file("doc1.xml") + "\n" +
-                                                      in.file("doc1.xml") + ": No such file or directory"));
+                                                      in.file("doc1.xml") + ": そのようなファイルやディレクトリはありません"));
   EXPECT_EQ(watcher.seen.title, QStringLiteral("Folianth"));
 }
 

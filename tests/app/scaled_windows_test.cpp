@@ -21,6 +21,7 @@
 #include "generator/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -106,6 +107,48 @@ TEST_F(ScaledWindows, ListBoxesKeepTheirFramesOnEverySide) {
     EXPECT_TRUE(frame_shows(shot, *list, QPoint(g.center().x(), g.bottom()), true)) << "bottom";
     EXPECT_TRUE(frame_shows(shot, *list, QPoint(g.left(), g.center().y()), false)) << "left";
     EXPECT_TRUE(frame_shows(shot, *list, QPoint(g.right(), g.center().y()), false)) << "right";
+  }
+}
+
+// The device pixels of the frame across the list's side at `edge`, a
+// point on its outermost logical row or column, counted from outside the
+// list to a few pixels inside it.
+int frame_width(const QImage& shot, const QWidget& list, QPoint edge, bool across_rows, bool far_side) {
+  const qreal scale = shot.devicePixelRatio();
+  const QColor ground = list.palette().color(QPalette::Base);
+  const QColor window = list.palette().color(QPalette::Window);
+  const auto far_from = [](const QColor& a, const QColor& b) { return std::abs(a.lightness() - b.lightness()) > 12; };
+  const int along = across_rows ? edge.y() : edge.x();
+  // The outermost device pixel of the side.
+  const int outer = far_side ? int(std::ceil((along + 1) * scale)) - 1 : int(std::floor(along * scale));
+  int width = 0;
+  for (int step = 0; step < 4; ++step) {
+    const int d = far_side ? outer - step : outer + step;
+    const QColor pixel = across_rows ? shot.pixelColor(int(edge.x() * scale), d) : shot.pixelColor(d, int(edge.y() * scale));
+    if (far_from(pixel, ground) && far_from(pixel, window)) ++width;
+  }
+  return width;
+}
+
+TEST_F(ScaledWindows, ListBoxFramesAreOfOneWidthOnEverySide) {
+  // A directory of few entries: no scroll bar stands against the frame.
+  const testing_support::TempDir few;
+  for (const char* name : {"Dir1", "Dir2"})
+    generator_window.findChild<app::DirectoryListBox*>(QString::fromLatin1(name))
+        ->set_path(QString::fromStdString(few.path().string()));
+  const QImage shot = generator_window.grab().toImage();
+  for (const char* name : {"Dir1", "Dir2"}) {
+    SCOPED_TRACE(name);
+    const QWidget* list = generator_window.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(list, nullptr);
+    const QRect g = list->geometry();
+    // Low in the list, below its entries' highlight.
+    const int y = g.top() + g.height() * 7 / 8;
+    const int top = frame_width(shot, *list, QPoint(g.center().x(), g.top()), true, false);
+    EXPECT_GE(top, 1);
+    EXPECT_EQ(frame_width(shot, *list, QPoint(g.center().x(), g.bottom()), true, true), top) << "bottom";
+    EXPECT_EQ(frame_width(shot, *list, QPoint(g.left(), y), false, false), top) << "left";
+    EXPECT_EQ(frame_width(shot, *list, QPoint(g.right(), y), false, true), top) << "right";
   }
 }
 

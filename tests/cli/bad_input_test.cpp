@@ -61,8 +61,7 @@ const std::string old_index = "old index page\r\n";
 const std::string old_page = "old a001 page\r\n";
 const std::string kept_in_directory = "kept\n";
 const std::string default_doc1 =
-    "<list>\n<e><title>open</title><description>opens</description><seealso>close</seealso></e>\n"
-    "<e><title>close</title></e>\n</list>\n";
+    "<list>\n<e><title>open</title><description>opens</description><seealso>close</seealso></e>\n<e><title>close</title></e>\n</list>\n";
 const std::string default_cont_skel =
     "<html><body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
 
@@ -133,8 +132,7 @@ std::string billion_laughs(const std::string& body) {
 std::string quadratic_blowup() {
   std::string references;
   for (int i = 0; i < 20'000; ++i) references += "&big;";
-  return "<!DOCTYPE list [\n<!ENTITY big \"" + std::string(100'000, 'q') + "\">\n]>\n"
-         "<list>\n<e><title>big</title><description>" + references + "</description></e>\n</list>\n";
+  return "<!DOCTYPE list [\n<!ENTITY big \"" + std::string(100'000, 'q') + "\">\n]>\n<list>\n<e><title>big</title><description>" + references + "</description></e>\n</list>\n";
 }
 
 std::string big_index_skeleton() {
@@ -295,7 +293,7 @@ TEST_P(BadInputTest, FailsCleanly) {
 }
 
 const std::string cant_open = "can't open {in}doc1.xml";
-const std::string index_failed = "index-skel.xmlのロードに失敗しました";
+const std::string index_failed = "failed to load index-skel.xml";
 const std::string cont_failed = "{in}cont-skel2.xml:1:";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,38 +328,31 @@ INSTANTIATE_TEST_SUITE_P(
                      .detail = "index-skel.xml:2:"},
         BadInputCase{.name = "content_skeleton_bare_ampersand", .file = "cont-skel2.xml",
                      .bytes = "<html><body><h1><mokuji/> & </h1><p><link/></p></body></html>",
-                     .message = cont_failed, .detail = "error: cont-skel2.xmlのロードに失敗しました: "},
+                     .message = cont_failed, .detail = "error: failed to load cont-skel2.xml: "},
 
         // Bytes of another encoding than the declared one, and bytes that
         // code page 932 does not define.
         BadInputCase{.name = "utf8_declared_shift_jis_bytes",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<list>\n"
-                              "<e><title>\x83\x65\x83\x58\x83\x67</title></e>\n</list>",
+                     .bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<list>\n<e><title>\x83\x65\x83\x58\x83\x67</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml:3:"},
         BadInputCase{.name = "shift_jis_declared_bad_trail_byte",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n"
-                              "<e><title>\x81\x7f</title></e>\n</list>",
+                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n<e><title>\x81\x7f</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml: error: "},
         BadInputCase{.name = "shift_jis_declared_lead_byte_without_trail_byte",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n"
-                              "<e><title>ab\x83</title></e>\n</list>",
+                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n<e><title>ab\x83</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml: error: "},
         BadInputCase{.name = "code_page_932_undefined_code",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n"
-                              "<e><title>\x85\x40</title></e>\n</list>",
+                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n<e><title>\x85\x40</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml: error: "},
         BadInputCase{.name = "code_page_932_undefined_single_byte",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n"
-                              "<e><title>\xa0</title></e>\n</list>",
+                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<list>\n<e><title>\xa0</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml: error: "},
         BadInputCase{.name = "index_skeleton_bad_code_page_932", .file = "index-skel.xml",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-                              "<html><body><p>\x81\x7f</p><BLOCKQUOTE/></body></html>",
+                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<html><body><p>\x81\x7f</p><BLOCKQUOTE/></body></html>",
                      .message = index_failed},
         BadInputCase{.name = "content_skeleton_bad_code_page_932", .file = "cont-skel2.xml",
-                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-                              "<html><body><h1><mokuji/></h1><p>\x85\x40</p><p><link/></p></body></html>",
-                     .message = "{in}cont-skel2.xml", .detail = "error: cont-skel2.xmlのロードに失敗しました: "},
+                     .bytes = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<html><body><h1><mokuji/></h1><p>\x85\x40</p><p><link/></p></body></html>",
+                     .message = "{in}cont-skel2.xml", .detail = "error: failed to load cont-skel2.xml: "},
 
         // Large input: big is not bad. Full size, as it takes seconds even
         // in a Debug or sanitizer build.
@@ -387,37 +378,29 @@ INSTANTIATE_TEST_SUITE_P(
 
         // External entities read nothing: the run goes on without them.
         BadInputCase{.name = "external_entity_by_path",
-                     .bytes = "<!DOCTYPE list [<!ENTITY x SYSTEM \"{in}secret.txt\">]>\n"
-                              "<list>\n<e><title>t &x;</title><description>&x;</description></e>\n"
-                              "<e><title>&x;</title></e>\n</list>",
+                     .bytes = "<!DOCTYPE list [<!ENTITY x SYSTEM \"{in}secret.txt\">]>\n<list>\n<e><title>t &x;</title><description>&x;</description></e>\n<e><title>&x;</title></e>\n</list>",
                      .status = 0, .secret = "SECRET-FROM-A-LOCAL-FILE\n"},
         BadInputCase{.name = "external_entity_by_url",
-                     .bytes = "<!DOCTYPE list [<!ENTITY x SYSTEM \"file://{in}secret.txt\">]>\n"
-                              "<list>\n<e><title>t</title><description>&x;</description></e>\n"
-                              "<e><title>u</title></e>\n</list>",
+                     .bytes = "<!DOCTYPE list [<!ENTITY x SYSTEM \"file://{in}secret.txt\">]>\n<list>\n<e><title>t</title><description>&x;</description></e>\n<e><title>u</title></e>\n</list>",
                      .status = 0, .secret = "SECRET-FROM-A-LOCAL-FILE\n"},
         // The parameter entity is not read, so "x" stays undeclared.
         BadInputCase{.name = "external_parameter_entity",
-                     .bytes = "<!DOCTYPE list [<!ENTITY % p SYSTEM \"secret.txt\"> %p;]>\n"
-                              "<list>\n<e><title>t &x;</title></e>\n<e><title>u</title></e>\n</list>",
+                     .bytes = "<!DOCTYPE list [<!ENTITY % p SYSTEM \"secret.txt\"> %p;]>\n<list>\n<e><title>t &x;</title></e>\n<e><title>u</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml:3:", .secret = "<!ENTITY x \"SECRET-FROM-A-LOCAL-FILE\">"},
         BadInputCase{.name = "external_document_type",
-                     .bytes = "<!DOCTYPE list SYSTEM \"secret.txt\">\n"
-                              "<list>\n<e><title>t &x;</title></e>\n<e><title>u</title></e>\n</list>",
+                     .bytes = "<!DOCTYPE list SYSTEM \"secret.txt\">\n<list>\n<e><title>t &x;</title></e>\n<e><title>u</title></e>\n</list>",
                      .status = 0, .secret = "<!ENTITY x \"SECRET-FROM-A-LOCAL-FILE\">"},
         BadInputCase{.name = "external_entity_in_attribute",
-                     .bytes = "<!DOCTYPE list [<!ENTITY x SYSTEM \"secret.txt\">]>\n"
-                              "<list>\n<e a=\"&x;\"><title>t</title></e>\n</list>",
+                     .bytes = "<!DOCTYPE list [<!ENTITY x SYSTEM \"secret.txt\">]>\n<list>\n<e a=\"&x;\"><title>t</title></e>\n</list>",
                      .message = cant_open, .detail = "doc1.xml:3:", .secret = "SECRET-FROM-A-LOCAL-FILE\n"},
         BadInputCase{.name = "external_entity_in_content_skeleton", .file = "cont-skel2.xml",
-                     .bytes = "<!DOCTYPE html [<!ENTITY x SYSTEM \"secret.txt\">]>\n"
-                              "<html><body><h1><mokuji/></h1><p>&x;</p><p><link/></p></body></html>",
+                     .bytes = "<!DOCTYPE html [<!ENTITY x SYSTEM \"secret.txt\">]>\n<html><body><h1><mokuji/></h1><p>&x;</p><p><link/></p></body></html>",
                      .status = 0, .secret = "SECRET-FROM-A-LOCAL-FILE\n"},
 
         // Output directories that cannot take the manual.
-        BadInputCase{.name = "output_directory_missing", .output = Output::missing, .message = "{out}index.html"},
+        BadInputCase{.name = "output_directory_missing", .output = Output::missing, .status = 0},
         BadInputCase{.name = "output_directory_is_a_file", .output = Output::plain_file,
-                     .message = "{out}index.html"},
+                     .message = "out: error: cannot create directory: File exists\n"},
         BadInputCase{.name = "output_directory_read_only", .output = Output::read_only,
                      .message = "{out}index.html"},
         BadInputCase{.name = "entry_page_is_a_directory", .output = Output::page_is_directory, .message = "{out}a001.html"},

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-std::string waiting_line(const TempDir& out) { return "waiting for another run writing to " + out.dir() + "\n"; }
+std::string waiting_line(const TempDir& out) { return "folianth-gen: waiting for another run writing to " + out.dir() + "\n"; }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
   std::size_t count = 0;

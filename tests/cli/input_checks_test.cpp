@@ -97,52 +97,38 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"entry_list_missing", "doc1.xml", not_given,
                     "in/doc1.xml: error: can't open in/doc1.xml: No such file or directory"},
         RefusedCase{"entry_list_malformed", "doc1.xml", "<list>\n<e><title>open</e>\n</list>",
-                    "in/doc1.xml:2:19: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 "
-                    "and e"},
+                    "in/doc1.xml:2:19: error: can't open in/doc1.xml: Opening and ending tag mismatch: title line 2 and e"},
         RefusedCase{"entry_without_title", "doc1.xml", "<list>\n<e><title>a</title></e>\n<e/>\n</list>",
-                    "in/doc1.xml:3: error: 2 番目の項目 <e> に子ノードがありません (最初の子ノードが項目のタイトルになり"
-                    "ます)"},
+                    "in/doc1.xml:3: error: entry 2 <e> has no child nodes (the first child node is the entry's title)"},
         RefusedCase{"index_skeleton_missing", "index-skel.xml", not_given,
-                    "in/index-skel.xml: error: index-skel.xmlのロードに失敗しました: No such file or directory"},
+                    "in/index-skel.xml: error: failed to load index-skel.xml: No such file or directory"},
         RefusedCase{"index_skeleton_malformed", "index-skel.xml", "<html><body><BLOCKQUOTE/>\n<p>",
-                    "in/index-skel.xml:2:4: error: index-skel.xmlのロードに失敗しました: Premature end of data in tag "
-                    "p line 2"},
+                    "in/index-skel.xml:2:4: error: failed to load index-skel.xml: Premature end of data in tag p line 2"},
         RefusedCase{"index_skeleton_with_two_blockquotes", "index-skel.xml",
                     "<html><body>\n<BLOCKQUOTE/>\n<BLOCKQUOTE/>\n</body></html>",
-                    "in/index-skel.xml:3: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、2 個見つ"
-                    "かりました (2, 3 行目)"},
+                    "in/index-skel.xml:3: error: index-skel.xml needs exactly 1 BLOCKQUOTE element, but 2 were found (lines 2, 3)"},
         RefusedCase{"blockquote_in_a_script", "index-skel.xml",
                     "<html><head><script>\nvar links = '<BLOCKQUOTE/>';</script></head><body/></html>",
-                    "in/index-skel.xml:2: error: プレースホルダー <BLOCKQUOTE> が <script> 要素の中にあります: script と"
-                    " style の中では項目リストのテキストがそのままスクリプトやスタイルになるので、このスケルトンは使えませ"
-                    "ん"},
+                    "in/index-skel.xml:2: error: placeholder <BLOCKQUOTE> is inside a <script> element: inside script and style the entry list's text would become script or style as it stands, so this skeleton cannot be used"},
         RefusedCase{"content_skeleton_missing", "cont-skel2.xml", not_given,
-                    "in/cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: No such file or directory"},
+                    "in/cont-skel2.xml: error: failed to load cont-skel2.xml: No such file or directory"},
         RefusedCase{"content_skeleton_malformed", "cont-skel2.xml", "<html><body><h1><mokuji/></h1>\n<p><link/></body>",
-                    "in/cont-skel2.xml:2:18: error: cont-skel2.xmlのロードに失敗しました: Opening and ending tag "
-                    "mismatch: p line 2 and body"},
+                    "in/cont-skel2.xml:2:18: error: failed to load cont-skel2.xml: Opening and ending tag mismatch: p line 2 and body"},
         RefusedCase{"title_in_a_script", "cont-skel2.xml",
                     "<html><body><script>var t=\"<mokuji/>\";</script><p><link/></p></body></html>",
-                    "in/cont-skel2.xml:1: error: プレースホルダー <mokuji> が <script> 要素の中にあります: script と style "
-                    "の中では項目リストのテキストがそのままスクリプトやスタイルになるので、このスケルトンは使えません"},
+                    "in/cont-skel2.xml:1: error: placeholder <mokuji> is inside a <script> element: inside script and style the entry list's text would become script or style as it stands, so this skeleton cannot be used"},
         RefusedCase{"title_as_the_root", "cont-skel2.xml", "<?xml version=\"1.0\"?>\n<mokuji><link/></mokuji>",
-                    "in/cont-skel2.xml:2: error: プレースホルダー <mokuji> がルート要素です: 項目の内容に置き換えるとページ"
-                    "にルート要素が残らないので、このスケルトンは使えません"},
+                    "in/cont-skel2.xml:2: error: placeholder <mokuji> is the root element: replaced by an entry's content it would leave the page without a root element, so this skeleton cannot be used"},
         RefusedCase{"links_as_the_root", "cont-skel2.xml", "<link><mokuji/></link>",
-                    "in/cont-skel2.xml:1: error: プレースホルダー <link> がルート要素です: 項目の内容に置き換えるとページ"
-                    "にルート要素が残らないので、このスケルトンは使えません"},
+                    "in/cont-skel2.xml:1: error: placeholder <link> is the root element: replaced by an entry's content it would leave the page without a root element, so this skeleton cannot be used"},
         // Any letter case, any depth, a prefix of its own: still a script or
         // a style to a browser.
         RefusedCase{"links_in_a_style_in_capitals", "cont-skel2.xml",
                     "<html><head><STYLE>\n/* <link/> */</STYLE></head><body><h1><mokuji/></h1></body></html>",
-                    "in/cont-skel2.xml:2: error: プレースホルダー <link> が <STYLE> 要素の中にあります: script と style "
-                    "の中では項目リストのテキストがそのままスクリプトやスタイルになるので、このスケルトンは使えません"},
+                    "in/cont-skel2.xml:2: error: placeholder <link> is inside a <STYLE> element: inside script and style the entry list's text would become script or style as it stands, so this skeleton cannot be used"},
         RefusedCase{"description_deep_in_a_prefixed_script", "cont-skel2.xml",
-                    "<html xmlns:h=\"http://www.w3.org/1999/xhtml\"><body><h:Script><b>\n<rdescription/></b></h:Script>"
-                    "<p><link/></p></body></html>",
-                    "in/cont-skel2.xml:2: error: プレースホルダー <rdescription> が <h:Script> 要素の中にあります: script"
-                    " と style の中では項目リストのテキストがそのままスクリプトやスタイルになるので、このスケルトンは使えま"
-                    "せん"}),
+                    "<html xmlns:h=\"http://www.w3.org/1999/xhtml\"><body><h:Script><b>\n<rdescription/></b></h:Script><p><link/></p></body></html>",
+                    "in/cont-skel2.xml:2: error: placeholder <rdescription> is inside a <h:Script> element: inside script and style the entry list's text would become script or style as it stands, so this skeleton cannot be used"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // The warnings of a run that writes the manual.
@@ -176,24 +162,28 @@ TEST_P(WarningTest, IsGivenOnItsLineAndCounted) {
   const Outcome outcome = run_in(work.path(), c.args, scratch);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.err, c.err);
-  EXPECT_EQ(outcome.out, std::to_string(c.entries) + " 項目のマニュアルを out/ に書き出しました (警告 " +
-                             std::to_string(c.count) + " 件)\n");
+  EXPECT_EQ(outcome.out, "wrote the manual of " + std::to_string(c.entries) + (c.entries == 1 ? " entry" : " entries") +
+                            " to out/ (" + std::to_string(c.count) + (c.count == 1 ? " warning" : " warnings") + ")\n");
   EXPECT_TRUE(work.exists("out/a002.html"));
 }
 
 const std::string head_without_charset = "<head><title>t</title></head>";
 
 std::string content_with_head(const std::string& head) {
-  return "<html>\n" + head + "\n<body><h1><mokuji/></h1><p><link/></p></body></html>";
+  return "<html lang=\"ja\">\n" + head + "\n<body><h1><mokuji/></h1><p><link/></p></body></html>";
 }
 
-const std::string charset_advice =
-    "ページは Shift_JIS で書き出されるので、head に <meta http-equiv=\"Content-Type\" content=\"text/html; "
-    "charset=Shift_JIS\"/> を書いてください";
+const std::string no_charset_in_the_head =
+    "the head declares no charset: the pages are written in Shift_JIS, so write <meta http-equiv=\"Content-Type\" "
+    "content=\"text/html; charset=Shift_JIS\"/> in the head";
+
+const std::string no_language =
+    "the html element declares no language: screen readers choose their voice by it, so write <html lang=\"ja\"> "
+    "(or the pages' language)";
 
 std::string wrong_charset(const std::string& place, const std::string& name) {
-  return place + ": warning: 文字コード \"" + name +
-         "\" が宣言されていますが、ページは Shift_JIS で書き出されます: charset=Shift_JIS と書いてください\n";
+  return place + ": warning: charset \"" + name +
+         "\" is declared, but the pages are written in Shift_JIS: write charset=Shift_JIS\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,101 +192,93 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"none", ""},
         // Titles: the see-also links reach only the first entry of a title.
         WarningCase{"title_twice",
-                    "in/doc1.xml:4: warning: タイトル \"open\" は 2 行目の項目と同じです: 関連項目のリンクは最初の項目にし"
-                    "か届きません\n",
+                    "in/doc1.xml:4: warning: title \"open\" is the same as the entry's on line 2: see-also links reach only the first entry\n",
                     1, "<list>\n<e><title>open</title></e>\n\n<e><title>open</title></e>\n</list>"},
         WarningCase{"title_three_times_names_the_first",
-                    "in/doc1.xml:3: warning: タイトル \"x\" は 1 行目の項目と同じです: 関連項目のリンクは最初の項目にしか"
-                    "届きません\n"
-                    "in/doc1.xml:4: warning: タイトル \"x\" は 1 行目の項目と同じです: 関連項目のリンクは最初の項目にしか"
-                    "届きません\n",
-                    2, "<list><e><title>x</title></e>\n<e><title>y</title></e>\n<e><title>x</title></e>\n"
-                       "<e><title>x</title></e></list>",
+                    "in/doc1.xml:3: warning: title \"x\" is the same as the entry's on line 1: see-also links reach only the first entry\nin/doc1.xml:4: warning: title \"x\" is the same as the entry's on line 1: see-also links reach only the first entry\n",
+                    2, "<list><e><title>x</title></e>\n<e><title>y</title></e>\n<e><title>x</title></e>\n<e><title>x</title></e></list>",
                     cli_testing::declared_index_skeleton, cli_testing::declared_content_skeleton, {}, {"in", "out"}, 0, 4},
         // C1 control characters, which browsers show as characters of
         // Windows-1252.
         WarningCase{"c1_character_in_a_title",
-                    "in/doc1.xml:2: warning: <title> に制御文字 U+0080 があります: ブラウザーには \"€\" と表示されます\n",
+                    "in/doc1.xml:2: warning: <title> holds the control character U+0080: browsers show it as \"€\"\n",
                     1, "<list>\n<e><title>price \xc2\x80</title></e>\n<e><title>b</title></e>\n</list>"},
         WarningCase{"c1_reference_in_a_description_under_markup",
-                    "in/doc1.xml:3: warning: <description> に制御文字 U+0085 があります: ブラウザーには \"…\" と表示されま"
-                    "す\n",
-                    1, "<list>\n<e><title>a</title></e>\n<e><title>b</title><description>see <i>&#x85;</i>"
-                       "</description></e>\n</list>",
+                    "in/doc1.xml:3: warning: <description> holds the control character U+0085: browsers show it as \"…\"\n",
+                    1, "<list>\n<e><title>a</title></e>\n<e><title>b</title><description>see <i>&#x85;</i></description></e>\n</list>",
                     cli_testing::declared_index_skeleton,
-                    "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1><rdescription/></body></html>"},
+                    "<html lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1><rdescription/></body></html>"},
         // A text no page shows warns of nothing: a child no placeholder
         // takes, or one whose placeholder the skeleton lacks.
         WarningCase{"c1_character_where_no_page_shows_it", "", 0,
-                    "<list>\n<e><title>a</title><note>\xc2\x9f</note><description>\xc2\x9f</description></e>\n"
-                    "<e><title>b</title></e>\n</list>"},
+                    "<list>\n<e><title>a</title><note>\xc2\x9f</note><description>\xc2\x9f</description></e>\n<e><title>b</title></e>\n</list>"},
         WarningCase{"c1_character_without_a_glyph",
-                    "in/doc1.xml:1: warning: <seealso> に制御文字 U+0081 があります: ブラウザーには何も表示されません\n"
-                    "in/doc1.xml:1: warning: 関連項目 \"a\xc2\x81\" に一致する項目がありません (a001.html)\n",
+                    "in/doc1.xml:1: warning: <seealso> holds the control character U+0081: browsers show nothing for it\nin/doc1.xml:1: warning: see-also reference \"a\xc2\x81\" matches no entry (a001.html)\n",
                     2, "<list><e><title>a</title><seealso>a\xc2\x81</seealso></e><e><title>b</title></e></list>"},
         // A placeholder that occurs twice fills nothing, wherever it stands:
         // told with the first page that came to fill it.
         WarningCase{"placeholder_twice",
-                    "in/cont-skel2.xml:3: warning: プレースホルダー <rfile> が 2 個あります (2, 3 行目): 置き換えるときに"
-                    "ちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります (最初は a002.html)\n",
-                    1, "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title><file>io</file>"
-                    "</e>\n</list>", cli_testing::declared_index_skeleton,
-                    "<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p>"
-                    "</body></html>"},
+                    "in/cont-skel2.xml:3: warning: placeholder <rfile> occurs 2 times (lines 2, 3): not exactly once when a page comes to fill it, it is left unfilled on some pages (the first is a002.html)\n",
+                    1, "<list>\n<e><title>open</title><seealso>close</seealso></e>\n<e><title>close</title><file>io</file></e>\n</list>", cli_testing::declared_index_skeleton,
+                    "<html lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1>\n<rfile/>\n<rfile/><p><link/></p></body></html>"},
         WarningCase{"link_in_the_head_besides_the_placeholder",
-                    "in/cont-skel2.xml:2: warning: プレースホルダー <link> が 2 個あります (1, 2 行目): 置き換えるときに"
-                    "ちょうど 1 個でないので、項目の内容に置き換えられずに残るページがあります (最初は a001.html)\n",
+                    "in/cont-skel2.xml:2: warning: placeholder <link> occurs 2 times (lines 1, 2): not exactly once when a page comes to fill it, it is left unfilled on some pages (the first is a001.html)\n",
                     1, two_entries, cli_testing::declared_index_skeleton,
-                    "<html><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n"
-                    "<body><h1><mokuji/></h1><p><link/></p></body></html>"},
+                    "<html lang=\"ja\"><head><meta charset=\"Shift_JIS\"/><link rel=\"stylesheet\" href=\"s.css\"/></head>\n<body><h1><mokuji/></h1><p><link/></p></body></html>"},
         // The code page the skeletons declare.
         WarningCase{"head_without_charset",
-                    "in/cont-skel2.xml:2: warning: head に文字コードの宣言がありません: " + charset_advice + "\n", 1,
+                    "in/cont-skel2.xml:2: warning: " + no_charset_in_the_head + "\n", 1,
                     two_entries, cli_testing::declared_index_skeleton, content_with_head(head_without_charset)},
         WarningCase{"no_head",
-                    "in/index-skel.xml:1: warning: head 要素がないので文字コードが宣言されていません: ページは Shift_JIS で"
-                    "書き出されるので、<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/>"
-                    "</head> を書いてください\n",
-                    1, two_entries, "<html><body><BLOCKQUOTE/></body></html>"},
+                    "in/index-skel.xml:1: warning: no head element, so no charset is declared: the pages are written in Shift_JIS, so write <head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/></head>\n",
+                    1, two_entries, "<html lang=\"ja\"><body><BLOCKQUOTE/></body></html>"},
         WarningCase{"meta_charset_utf8", wrong_charset("in/cont-skel2.xml:2", "UTF-8"), 1, two_entries,
                     cli_testing::declared_index_skeleton, content_with_head("<head><meta charset=\"UTF-8\"/></head>")},
         WarningCase{"http_equiv_in_other_letter_case_with_utf8", wrong_charset("in/index-skel.xml:2", "utf-8"), 1,
                     two_entries,
-                    "<html>\n<HEAD><Meta HTTP-EQUIV=\"content-type\" Content=\"text/html;charset=utf-8\"/></HEAD>"
-                    "<body><BLOCKQUOTE/></body></html>"},
+                    "<html lang=\"ja\">\n<HEAD><Meta HTTP-EQUIV=\"content-type\" Content=\"text/html;charset=utf-8\"/></HEAD><body><BLOCKQUOTE/></body></html>"},
         WarningCase{"declaration_outside_the_head_counts_for_nothing",
-                    "in/cont-skel2.xml:2: warning: head に文字コードの宣言がありません: " + charset_advice + "\n", 1,
+                    "in/cont-skel2.xml:2: warning: " + no_charset_in_the_head + "\n", 1,
                     two_entries, cli_testing::declared_index_skeleton,
-                    "<html>\n<head/><body><meta charset=\"Shift_JIS\"/><h1><mokuji/></h1><p><link/></p></body></html>"},
+                    "<html lang=\"ja\">\n<head/><body><meta charset=\"Shift_JIS\"/><h1><mokuji/></h1><p><link/></p></body></html>"},
         // A browser goes by the first declaration.
         WarningCase{"first_declaration_counts", wrong_charset("in/cont-skel2.xml:2", "utf-8"), 1, two_entries,
                     cli_testing::declared_index_skeleton,
                     content_with_head("<head><meta charset=\"utf-8\"/><meta charset=\"Shift_JIS\"/></head>")},
         WarningCase{"every_name_of_code_page_932", "", 0, two_entries,
-                    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head>"
-                    "<body><BLOCKQUOTE/></body></html>",
-                    "<html><head><meta charset=\" windows-31j \"/><meta http-equiv=\"Content-Type\" "
-                    "content='text/html; charset=\"CP932\"'/><meta charset=\"shift-jis\"/></head>"
-                    "<body><h1><mokuji/></h1><p><link/></p></body></html>"},
+                    "<html lang=\"ja\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=MS_Kanji\"/></head><body><BLOCKQUOTE/></body></html>",
+                    "<html lang=\"ja\"><head><meta charset=\" windows-31j \"/><meta http-equiv=\"Content-Type\" content='text/html; charset=\"CP932\"'/><meta charset=\"shift-jis\"/></head><body><h1><mokuji/></h1><p><link/></p></body></html>"},
+        // An html5 page declares UTF-8 whatever its skeleton says.
+        WarningCase{"no_charset_warning_with_html5", "", 0, two_entries, "<html lang=\"ja\"><body><BLOCKQUOTE/></body></html>",
+                    content_with_head("<head><meta charset=\"EUC-JP\"/></head>"), {}, {"--html5", "in", "out"}},
+        // The language the skeletons' html element declares.
+        WarningCase{"html_without_lang",
+                    "in/cont-skel2.xml:2: warning: " + no_language + "\n", 1, two_entries,
+                    cli_testing::declared_index_skeleton,
+                    "<!-- the page -->\n<html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1></body></html>"},
+        WarningCase{"html_in_capitals_without_lang_in_both",
+                    "in/index-skel.xml:1: warning: " + no_language + "\nin/cont-skel2.xml:1: warning: " + no_language +
+                        "\n",
+                    2, two_entries, "<HTML>" + cli_testing::declared_head + "<body><BLOCKQUOTE/></body></HTML>",
+                    "<Html>" + cli_testing::declared_head + "<body><h1><mokuji/></h1></body></Html>"},
+        WarningCase{"lang_empty_or_xml_lang_counts", "", 0, two_entries,
+                    "<html lang=\"\">" + cli_testing::declared_head + "<body><BLOCKQUOTE/></body></html>",
+                    "<html xml:lang=\"ja\">" + cli_testing::declared_head + "<body><h1><mokuji/></h1></body></html>"},
+        WarningCase{"no_html_element_no_warning", "", 0, two_entries,
+                    "<div>" + cli_testing::declared_head + "<BLOCKQUOTE/></div>",
+                    cli_testing::declared_content_skeleton},
         // Pages an earlier, larger run left.
         WarningCase{"pages_of_a_larger_run",
-                    "out/: warning: 前の実行のページが 2 個残っていて、どのリンクからも届きません (最初は a003.html): "
-                    "--prune で削除できます\n",
+                    "out/: warning: 2 pages of an earlier run are left, which no link reaches (the first is a003.html): --prune removes them\n",
                     1, two_entries, cli_testing::declared_index_skeleton, cli_testing::declared_content_skeleton,
                     {"a010.html", "a003.html", "a0030.html", "index.htm"}},
         // Each kind in its place, and -W holds the manual to none.
         WarningCase{"every_kind_in_order_and_fatal",
-                    "in/index-skel.xml:1: warning: head 要素がないので文字コードが宣言されていません: ページは Shift_JIS "
-                    "で書き出されるので、<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\""
-                    "/></head> を書いてください\n" +
+                    "in/index-skel.xml:1: warning: no head element, so no charset is declared: the pages are written in Shift_JIS, so write <head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"/></head>\n" +
                         wrong_charset("in/cont-skel2.xml:2", "EUC-JP") +
-                        "in/doc1.xml:2: warning: 関連項目 \"nope\" に一致する項目がありません (a001.html)\n"
-                        "in/doc1.xml:3: warning: タイトル \"a\" は 2 行目の項目と同じです: 関連項目のリンクは最初の項目にし"
-                        "か届きません\n"
-                        "out/: warning: 前の実行のページが 1 個残っていて、どのリンクからも届きません (a009.html): "
-                        "--prune で削除できます\n",
+                        "in/doc1.xml:2: warning: see-also reference \"nope\" matches no entry (a001.html)\nin/doc1.xml:3: warning: title \"a\" is the same as the entry's on line 2: see-also links reach only the first entry\nout/: warning: 1 page of an earlier run is left, which no link reaches (a009.html): --prune removes them\n",
                     5, "<list>\n<e><title>a</title><seealso>nope</seealso></e>\n<e><title>a</title></e>\n</list>",
-                    "<html><body><BLOCKQUOTE/></body></html>",
+                    "<html lang=\"ja\"><body><BLOCKQUOTE/></body></html>",
                     content_with_head("<head><meta charset=\"EUC-JP\"/></head>"), {"a009.html"}, {"-W", "in", "out"},
                     1}),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return info.param.name; });

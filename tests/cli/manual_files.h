@@ -23,9 +23,9 @@
 namespace cli_testing {
 
 // Skeletons that declare the pages' code page: runs over them warn of nothing.
-const std::string index_skeleton = "<html>" + declared_head + "<body><BLOCKQUOTE/></body></html>";
+const std::string index_skeleton = "<html lang=\"ja\">" + declared_head + "<body><BLOCKQUOTE/></body></html>";
 const std::string content_skeleton =
-    "<html>" + declared_head + "<body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
+    "<html lang=\"ja\">" + declared_head + "<body><h1><mokuji/></h1><pre><rdescription/></pre><p><link/></p></body></html>";
 
 // An entry list of `count` entries titled "entry N" + `mark`, each
 // describing itself with `mark` and referring to the next one.
@@ -76,7 +76,7 @@ inline bool is_page_name(std::string_view name) {
 
 // A page as the generator writes it: the root element on one line, CR LF.
 inline bool is_whole_page(const std::string& bytes) {
-  return bytes.starts_with("<html>") && bytes.ends_with("</html>\r\n") && bytes.find("\r\n") == bytes.size() - 2;
+  return bytes.starts_with("<html lang=\"ja\">") && bytes.ends_with("</html>\r\n") && bytes.find("\r\n") == bytes.size() - 2;
 }
 
 // Waits for `child` as finish_program does, but kills it first when it has

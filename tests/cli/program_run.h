@@ -43,6 +43,10 @@ inline pid_t start_program(const std::string& program, const std::vector<std::st
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // The messages in one language whatever the test's environment says:
+    // English, and the system's causes as the C library words them.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::unsetenv("LANGUAGE");
     if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(as_user->pw_gid) != 0 || ::setuid(as_user->pw_uid) != 0))
       ::_exit(exit_cannot_become_user);
     ::execv(argv[0], argv.data());

@@ -33,8 +33,8 @@ TEST(ProgressLine, DrawsTheFirstAndLastCountInPlaceAndEndsTheLine) {
   for (std::size_t written = 1; written <= 5000; ++written) line.update(written, 5000);
   line.end();
   const std::string text = out.str();
-  EXPECT_EQ(text.rfind("\rページを書き出しています 1/5000", 0), 0u) << text;
-  EXPECT_TRUE(text.ends_with("\rページを書き出しています 5000/5000\n")) << text;
+  EXPECT_EQ(text.rfind("\rwriting pages 1/5000", 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("\rwriting pages 5000/5000\n")) << text;
   EXPECT_LT(count_of(text, "\r"), 100u);  // redrawn now and then, not once a page
   line.end();
   EXPECT_EQ(out.str(), text);
@@ -54,7 +54,8 @@ TEST(ProgressLine, ShowsNothingWhenNotShownOrNeverDrawn) {
 
 // What folianth-gen shows on a terminal, standard output and error both,
 // over three entries; `option` comes before the directories when given.
-std::string run_on_a_terminal(const char* option) {
+// TERM is `term`, or unset when it is null.
+std::string run_on_a_terminal(const char* option, const char* term = "xterm") {
   testing_support::InputDir in(cli_testing::declared_content_skeleton, cli_testing::declared_index_skeleton);
   testing_support::TempDir out;
   in.write("doc1.xml", "<list><e><title>a</title></e><e><title>b</title></e><e><title>c</title></e></list>");
@@ -65,6 +66,10 @@ std::string run_on_a_terminal(const char* option) {
   EXPECT_GE(child, 0);
   if (child < 0) return {};
   if (child == 0) {
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::unsetenv("LANGUAGE");
+    if (term) ::setenv("TERM", term, 1);
+    else ::unsetenv("TERM");
     if (option)
       ::execl(FOLIANTH_GEN_PROGRAM, FOLIANTH_GEN_PROGRAM, option, in_dir.c_str(), out_dir.c_str(), static_cast<char*>(nullptr));
     else
@@ -90,7 +95,26 @@ std::string run_on_a_terminal(const char* option) {
 TEST(FolianthGenOnATerminal, ShowsTheProgressLineThenTheSummary) {
   const std::string shown = run_on_a_terminal(nullptr);
   // The terminal turns each "\n" into "\r\n".
-  EXPECT_NE(shown.find("\rページを書き出しています 3/3\r\n3 項目のマニュアルを "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rwriting pages 3/3\r\nwrote the manual of 3 entries to "), std::string::npos) << shown;
+}
+
+TEST(FolianthGenOnATerminal, DrawsNoProgressOnADumbOrUnknownTerminal) {
+  for (const char* term : {"dumb", "", static_cast<const char*>(nullptr)}) {
+    const std::string shown = run_on_a_terminal(nullptr, term);
+    EXPECT_EQ(shown.find("writing pages"), std::string::npos) << (term ? term : "(unset)") << ": " << shown;
+    EXPECT_TRUE(shown.starts_with("wrote the manual of 3 entries to ")) << shown;
+  }
+}
+
+TEST(ProgressLine, RedrawsInPlaceOnlyOnAKnownTerminal) {
+  struct Case {
+    bool terminal;
+    const char* term;
+    bool redrawn;
+  };
+  for (const Case& c : {Case{true, "xterm-256color", true}, Case{true, "dumb", false}, Case{true, "", false},
+                        Case{true, nullptr, false}, Case{false, "xterm", false}})
+    EXPECT_EQ(folianth_gen::can_redraw_in_place(c.terminal, c.term), c.redrawn) << (c.term ? c.term : "(unset)");
 }
 
 TEST(FolianthGenOnATerminal, ShowsNothingWhenQuiet) {

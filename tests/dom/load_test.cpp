@@ -190,3 +190,26 @@ TEST(Load, DocumentTypeIsKeptAndWrittenBackAsItStood) {
 }
 
 }  // namespace
+
+// The column in display columns beside the parser's: from the text of the
+// line as the parser holds it, whatever the file's encoding.
+TEST(Load, AComplaintsColumnIsAlsoCountedInDisplayColumns) {
+  struct Case {
+    std::string bytes;
+    int linepos, display_column;
+  };
+  const std::string shift_jis_japanese = "\x93\xfa\x96\x7b\x8c\xea";  // 日本語
+  for (const Case& c : {
+           Case{"<a>\n<b>abc</c>\n</a>", 11, 11},
+           Case{"<a>\n<b>日本語</c>\n</a>", 11, 14},
+           Case{"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<a>\n<b>" + shift_jis_japanese + "</c>\n</a>", 11, 14},
+           Case{"<a>\n\t<b>x</c>\n</a>", 10, 17},
+       }) {
+    testing_support::TempDir dir;
+    dir.write("doc.xml", c.bytes);
+    auto doc = dom::Document::create();
+    EXPECT_FALSE(doc->load(dir.file("doc.xml")));
+    EXPECT_EQ(doc->parseError().linepos, c.linepos) << c.bytes;
+    EXPECT_EQ(doc->parseError().display_column, c.display_column) << c.bytes;
+  }
+}

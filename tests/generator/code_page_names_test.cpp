@@ -26,7 +26,7 @@ const std::string wave_and_circled_one = "\x81\x60\x87\x40";
 
 TEST_P(CodePageNames, ReadTheListAndJudgeTheSkeleton) {
   const NameCase& c = GetParam();
-  in.write("cont-skel2.xml", std::string("<html><head><meta charset=\"") + c.name +
+  in.write("cont-skel2.xml", std::string("<html lang=\"ja\"><head><meta charset=\"") + c.name +
                                  "\"/></head><body><h1><mokuji/></h1><p><link/></p></body></html>");
   in.write("doc1.xml", std::string("<?xml version=\"1.0\" encoding=\"") + c.name + "\"?>\n<list><e><title>" +
                            (c.read_as_code_page_932 ? wave_and_circled_one : "t") + "</title></e></list>");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dom/document.h"
 #include "generator/module1.h"
 #include "generator/run_error.h"
 #include "platform/code_page.h"
@@ -75,6 +76,52 @@ TEST_P(EntryListRecordsTest, RunGivesWhatTheTreeGives) {
     EXPECT_TRUE(from_records.paths.starts_with(GetParam().read_as_records ? "entry list: records, " : "entry list: tree, "))
         << from_records.paths;
   }
+}
+
+// The entry list's tree after a run, as the test bench gets it: made on
+// demand after a run without it, as the run over the tree left it.
+std::string tree_after_run(const testing_support::InputDir& in, bool keep_entry_list, bool& held_after_run) {
+  testing_support::TempDir out;
+  platform::RecordedMessages messages;
+  platform::RecordedTrace trace;
+  generator::Module1 module(messages, trace);
+  module.keep_entry_list = keep_entry_list;
+  try {
+    module.run(in.dir(), out.dir());
+  } catch (const generator::RunError&) {
+  }
+  held_after_run = module.list_doc != nullptr;
+  const dom::DocumentPtr& tree = module.entry_list_tree();
+  return tree && tree->documentElement() ? tree->documentElement()->xml() : std::string("(none)");
+}
+
+TEST_P(EntryListRecordsTest, TheTreeAskedForAfterTheRunIsTheOneARunOverTheTreeLeaves) {
+  testing_support::InputDir in;
+  in.write("doc1.xml", GetParam().list);
+  bool held_by_tree_run = false, held_by_records_run = false;
+  const std::string from_tree = tree_after_run(in, true, held_by_tree_run);
+  const std::string from_records = tree_after_run(in, false, held_by_records_run);
+  EXPECT_EQ(from_records, from_tree);
+  EXPECT_EQ(held_by_records_run, !GetParam().read_as_records && held_by_tree_run) << "no tree is held after the run";
+}
+
+TEST(EntryListTree, AListChangedSinceTheRunIsRefusedNotReadAnew) {
+  testing_support::InputDir in;
+  testing_support::TempDir out;
+  in.write("doc1.xml", "<list><e><title>t</title></e></list>");
+  platform::RecordedMessages messages;
+  platform::RecordedTrace trace;
+  generator::Module1 module(messages, trace);
+  module.keep_entry_list = false;
+  module.run(in.dir(), out.dir());
+  in.write("doc1.xml", "<list><e><title>u</title></e></list>");
+  EXPECT_THROW(module.entry_list_tree(), generator::RunError);
+  EXPECT_EQ(module.list_doc, nullptr);
+  in.write("doc1.xml", "<list><e><title>t</title></e></list>");
+  ASSERT_NE(module.entry_list_tree(), nullptr);
+  std::string filename;
+  EXPECT_TRUE(module.lookup_filename("t", filename));
+  EXPECT_EQ(filename, "a001.html");
 }
 
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

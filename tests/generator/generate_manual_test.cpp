@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{.name = "blockquote_missing",
                 .doc1 = numbered_entries(1),
                 .index_skel = "<html><body/></html>",
-                .error = "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
+                .error = "{in}index-skel.xml:1: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
                          "見つかりました",
                 .written = false},
         RunCase{.name = "blockquote_twice",
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{.name = "blockquote_only_in_lower_case",
                 .doc1 = numbered_entries(1),
                 .index_skel = "<html><body><blockquote/></body></html>",
-                .error = "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
+                .error = "{in}index-skel.xml:1: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
                          "見つかりました",
                 .written = false},
         RunCase{.name = "blockquote_holding_text",
@@ -217,6 +218,20 @@ TEST_F(ManualTest, AnEmptyDirectoryIsRefusedBeforeAnythingIsRead) {
   }
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_TRUE(trace.lines.empty());
+}
+
+// A stop asked for before the run writes: nothing is written, the tree read
+// or not.
+TEST_F(ManualTest, ARunAskedToStopBeforeItWritesWritesNothing) {
+  in.write("doc1.xml", numbered_entries(3));
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "with the tree" : "records only");
+    module.keep_entry_list = keep;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(module.run(in.path().string(), out.path().string(), stop.get_token()), generator::RunStopped);
+    EXPECT_TRUE(nothing_written());
+  }
 }
 
 TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRunAndThenTheWaysTheRunTook) {

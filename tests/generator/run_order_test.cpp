@@ -69,28 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"no_entries_and_no_content_skeleton", "<list/>", index_skeleton, std::nullopt, ""},
         OrderCase{"no_entries_and_a_malformed_content_skeleton", "<list>\n</list>", index_skeleton, malformed, ""},
         OrderCase{"an_entry_needs_the_content_skeleton", one_entry, index_skeleton, std::nullopt,
-                  "{in}cont-skel2.xml: error: cont-skel2.xmlのロードに失敗しました: No such file or directory"},
+                  "{in}cont-skel2.xml: error: failed to load cont-skel2.xml: No such file or directory"},
         OrderCase{"entry_list_before_index_skeleton", "<list><e>", malformed, malformed,
                   "{in}doc1.xml:1:10: error: can't open {in}doc1.xml: Premature end of data in tag e line 1"},
         OrderCase{"index_skeleton_before_the_entries", comment_among_entries, malformed, malformed,
-                  "{in}index-skel.xml:1:13: error: index-skel.xmlのロードに失敗しました: Premature end of data in "
-                  "tag body line 1"},
+                  "{in}index-skel.xml:1:13: error: failed to load index-skel.xml: Premature end of data in tag body line 1"},
         OrderCase{"missing_index_skeleton_before_the_entries", comment_among_entries, std::nullopt, std::nullopt,
-                  "{in}index-skel.xml: error: index-skel.xmlのロードに失敗しました: No such file or directory"},
+                  "{in}index-skel.xml: error: failed to load index-skel.xml: No such file or directory"},
         OrderCase{"blockquote_before_the_entries", comment_among_entries, "<html/>", malformed,
-                  "{in}index-skel.xml: error: index-skel.xml には BLOCKQUOTE 要素がちょうど 1 個必要ですが、0 個"
-                  "見つかりました"},
+                  "{in}index-skel.xml:1: error: index-skel.xml needs exactly 1 BLOCKQUOTE element, but 0 were found"},
         OrderCase{"entries_before_the_content_skeleton", comment_among_entries, index_skeleton, malformed,
-                  "{in}doc1.xml:3: error: 2 番目の項目が要素ではなくコメントです"},
+                        "{in}doc1.xml:3: error: entry 2 is a comment, not an element"},
         // Where the author sees the fault.
         OrderCase{"text_between_entries_at_its_own_line",
                   "<list>\n<e><title>a</title></e>\n  stray\n\n<e><title>b</title></e>\n</list>", index_skeleton,
-                  content_skeleton, "{in}doc1.xml:3: error: 2 番目の項目が要素ではなくテキストです"},
+                        content_skeleton, "{in}doc1.xml:3: error: entry 2 is a text, not an element"},
         OrderCase{"text_over_two_lines_after_the_last_entry", "<list>\n<e><title>a</title></e>\n\n  two\nlines\n</list>",
-                  index_skeleton, content_skeleton, "{in}doc1.xml:4: error: 2 番目の項目が要素ではなくテキストです"},
+                        index_skeleton, content_skeleton, "{in}doc1.xml:4: error: entry 2 is a text, not an element"},
         OrderCase{"text_too_long_at_its_entry", text_too_long, index_skeleton, content_skeleton,
-                  "{in}doc1.xml:3: error: can't open {in}doc1.xml: この項目のテキストが長すぎます: 1 つのテキストは "
-                  "10,000,000 バイトまでです"}),
+                  "{in}doc1.xml:3: error: can't open {in}doc1.xml: the text of this entry is too long: one text may hold 10,000,000 bytes at most"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

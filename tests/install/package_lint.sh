@@ -3,9 +3,11 @@
 #
 # Builds the Debian package as it is shipped, from a Release build of the
 # source in WORK_DIR (configured the first time, rebuilt from then on), and
-# checks it: what it holds, its manual pages, its desktop entry, the
-# hardening of its programs, and lintian's verdict when lintian is installed,
-# where any E: or W: line fails.
+# checks it: what it holds, its manual pages (and the source pages as man
+# reads them from the tree), its desktop entry and AppStream metainfo, the
+# hardening of its programs, and lintian's verdict, pedantic tags and
+# information included, when lintian is installed: any line that is not
+# overridden fails.
 set -uo pipefail
 
 cmake=$1
@@ -55,7 +57,7 @@ expected=(usr/bin/folianth-gen usr/share/man/man1/folianth-gen.1.gz
           $doc/examples/doc1.xml $doc/examples/index-skel.xml $doc/examples/cont-skel2.xml)
 if [ "$window" = with-window ]; then
   expected+=(usr/bin/folianth usr/share/man/man1/folianth.1.gz usr/share/applications/folianth.desktop
-             usr/share/icons/hicolor/scalable/apps/folianth.svg)
+             usr/share/icons/hicolor/scalable/apps/folianth.svg usr/share/metainfo/org.example.folianth.metainfo.xml)
 fi
 for path in "${expected[@]}"; do
   [ -f "$root/$path" ] || fail "$path is not in the package"
@@ -83,6 +85,30 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   fi
 done
 
+# The source pages read right with `man -l` too: they name this version
+# themselves, with nothing left for the build to fill in.
+version=$(dpkg-deb -f "$deb" Version)
+version=${version%-*}
+for page in "$source"/packaging/*.1; do
+  name=$(basename "$page")
+  grep -q '@[A-Z_]*@' "$page" && fail "the source page $name holds an @VARIABLE@ that man -l shows as it stands"
+  grep -q "^\.TH .* \"Folianth $version\" " "$page" || fail "the source page $name does not name version $version"
+  if command -v man > /dev/null; then
+    complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 > /dev/null)
+    [ -z "$complaints" ] || fail "man complains about the source page $name: $complaints"
+  fi
+done
+
+metainfo=$root/usr/share/metainfo/org.example.folianth.metainfo.xml
+if [ -f "$metainfo" ]; then
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+  if command -v appstreamcli > /dev/null; then
+    complaints=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $complaints"
+  else
+    echo "appstreamcli is not installed: the metainfo was not validated"
+  fi
+fi
+
 desktop=$root/usr/share/applications/folianth.desktop
 if [ -f "$desktop" ]; then
   if command -v desktop-file-validate > /dev/null; then
@@ -103,8 +129,8 @@ for program in "$root"/usr/bin/*; do
 done
 
 if command -v lintian > /dev/null; then
-  lintian -I "$deb" > "$stage/lintian" 2>&1
-  findings=$(grep -E '^(E|W): |^I: [^ ]+ hardening-' "$stage/lintian")
+  lintian -I --pedantic "$deb" > "$stage/lintian" 2>&1
+  findings=$(grep -E '^[EWIPX]: ' "$stage/lintian")
   if [ -n "$findings" ]; then
     fail "lintian:"
     echo "$findings" >&2

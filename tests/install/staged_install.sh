@@ -4,7 +4,7 @@
 # `cmake --install` into a fresh prefix, then the installed folianth-gen on
 # the installed examples; checks that the program, its manual page, the
 # documentation and (with the window program) the window's manual page, the
-# desktop entry and icon are where they belong.
+# desktop entry, icon and AppStream metainfo are where they belong.
 set -uo pipefail
 
 cmake=$1
@@ -43,6 +43,7 @@ if [ "$window" = with-window ]; then
   desktop=share/applications/folianth.desktop
   expect_file "$desktop"
   expect_file share/icons/hicolor/scalable/apps/folianth.svg
+  expect_file share/metainfo/org.example.folianth.metainfo.xml
   if [ -f "$prefix/$desktop" ]; then
     grep -qx 'Exec=folianth' "$prefix/$desktop" || fail "$desktop does not start folianth"
     grep -qx 'Icon=folianth' "$prefix/$desktop" || fail "$desktop does not name the installed icon"

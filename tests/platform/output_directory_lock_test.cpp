@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,33 @@ TEST(OutputDirectoryLock, WaitsForAnotherProcessAndSaysSoOnce) {
   EXPECT_TRUE(lock.held());
   EXPECT_EQ(waits, 1);
   EXPECT_TRUE(dir.exists("released")) << "taken while the other process held it";
+}
+
+// A wait that can be given up still ends in the lock when the other process
+// lets go first.
+TEST(OutputDirectoryLock, AWaitThatCanBeStoppedTakesTheLockOnceItIsFree) {
+  TempDir dir;
+  OtherHolder other(dir);
+  ASSERT_TRUE(other.holding());
+  std::stop_source stop;
+  const platform::OutputDirectoryLock lock(dir.dir(), [&] { other.release(); }, stop.get_token());
+  EXPECT_TRUE(lock.held());
+  EXPECT_FALSE(lock.stopped());
+  EXPECT_TRUE(dir.exists("released"));
+}
+
+TEST(OutputDirectoryLock, AStopRequestEndsTheWaitWithoutTheLock) {
+  TempDir dir;
+  OtherHolder other(dir);
+  ASSERT_TRUE(other.holding());
+  std::stop_source stop;
+  std::jthread requester;
+  const platform::OutputDirectoryLock lock(
+      dir.dir(), [&] { requester = std::jthread([&stop] { stop.request_stop(); }); }, stop.get_token());
+  EXPECT_FALSE(lock.held());
+  EXPECT_TRUE(lock.stopped());
+  EXPECT_FALSE(dir.exists("released")) << "the other process still holds it";
+  EXPECT_FALSE(free_for_another_process(dir.dir()));
 }
 
 TEST(OutputDirectoryLock, GoesWithAProcessThatIsKilled) {
