@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dom/document.h"
-#include "dom/outline.h"
+#include "dom/outline/outline.h"
 #include "fuzz/fuzz_workspace.h"
 #include "tests/support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "dom/document.h"
-#include "dom/outline.h"
+#include "dom/outline/outline.h"
 
 namespace {
 

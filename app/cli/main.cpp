@@ -24,8 +24,8 @@
 #include "app/cli/output_directory.h"
 #include "app/cli/progress_line.h"
 #include "generator/messages.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/diagnostic.h"
 #include "platform/message_service.h"
 

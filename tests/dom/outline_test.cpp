@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "dom/outline.h"
+#include "dom/outline/outline.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

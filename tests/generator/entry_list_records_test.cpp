@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/input_file.h"

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "generator/page_names.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/entries/page_names.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/diagnostic.h"
 #include "tests/generator/manual_fixture.h"
 

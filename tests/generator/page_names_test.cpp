@@ -1,7 +1,7 @@
 // The names of the manual's files are read by the rule they are made by:
 // a name is an entry page's exactly when entry_file_name gives it.
 
-#include "generator/page_names.h"
+#include "generator/entries/page_names.h"
 
 #include <cstddef>
 #include <limits>

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/page_names.h"
-#include "generator/run_error.h"
+#include "generator/entries/page_names.h"
+#include "generator/run/run_error.h"
 #include "platform/text_file.h"
 #include "tests/generator/manual_fixture.h"
 #include "tests/support/file_identity.h"

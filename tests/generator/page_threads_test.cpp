@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/page_pass.h"
+#include "generator/pages/page_pass.h"
 #include "platform/processors.h"
 
 namespace {
