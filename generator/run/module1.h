@@ -79,14 +79,16 @@ class Module1 {
   bool skip_unchanged_manual = false;
   // When cleared, run reads the entry list straight into what its pages
   // need, without list_doc's tree, which is left without a document: a
-  // fraction of the time and memory for a long list. The tree is made from
+  // fraction of the time and memory for a long list. A list the streamed
+  // reader does not stand for exactly is loaded as a tree all the same
+  // (run_paths.h). Otherwise the tree is made from
   // the same file only when something asks for it (entry_list_tree: the
   // test bench). folianth-gen and the window clear it.
   bool keep_entry_list = true;
   // How the pages are written: as the generator always has, or for today's
   // web (folianth-gen --html5).
   PageFormat page_format = PageFormat::system_code_page;
-  // At most this many threads read a long entry list and write the pages;
+  // At most this many threads write the pages;
   // 0 for as many as the processors the process may run on.
   unsigned threads = 0;
   // When set, a run that wrote the manual (or found it standing) removes
@@ -104,9 +106,9 @@ class Module1 {
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it
-  // without one, see keep_entry_list) and makes the manual of its entries. Every input is loaded and checked before the
-  // first file is written, so a run that fails on its input leaves the
-  // output directory as it was. What stops the run is thrown as RunError:
+  // without one, see keep_entry_list) and makes the manual of its entries.
+  // Every input is loaded and checked before the first file is written, so
+  // a run that fails on its input leaves the output directory as it was. What stops the run is thrown as RunError:
   // an empty directory name, an entry list that cannot be loaded ("can't
   // open " + path) or is no list of entries, a skeleton that cannot be
   // loaded or is refused, a file that cannot be written.
