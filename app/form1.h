@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "bench/bench_actions.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 

@@ -24,7 +24,7 @@
 #include "app/window_text.h"
 #include "app/window_work.h"
 #include "generator/messages.h"
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 #include "platform/diagnostic.h"
 
 namespace app {

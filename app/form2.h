@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 

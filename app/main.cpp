@@ -4,7 +4,7 @@
 
 #include "app/form2.h"
 #include "app/qt_message_service.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 
 int main(int argc, char** argv) {

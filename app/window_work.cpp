@@ -7,7 +7,7 @@
 #include "app/input_blocker.h"
 #include "app/window_text.h"
 #include "generator/messages.h"
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 #include "platform/file_error.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generator/messages.h"
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 #include "platform/text_file.h"
 
 namespace bench {

@@ -8,7 +8,7 @@
 
 #include "bench/bench_actions.h"
 #include "generator/messages.h"
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 
 namespace bench {
 namespace {

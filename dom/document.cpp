@@ -23,15 +23,6 @@ namespace dom {
 
 namespace {
 
-// Nothing is read from the network; no external DTD or entity is read
-// (XML_PARSE_NOENT would read external entities from local files); libxml2's
-// limits on depth and entity expansion stay on (no XML_PARSE_HUGE). Entity
-// references stay nodes and the tree builder expands the internal ones.
-// libxml2's own tree is only read and freed, never changed, so its short
-// texts may stand inside their nodes (XML_PARSE_COMPACT) instead of taking a
-// block of memory each.
-constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
-
 // Codes of libxml2 for the failures found outside its parser.
 constexpr std::int32_t code_cannot_read = XML_IO_LOAD_ERROR;
 constexpr std::int32_t code_expansion = XML_ERR_ENTITY_LOOP;
@@ -115,7 +106,7 @@ bool Document::parse(std::string_view bytes, const char* url, bool is_text, std:
   if (!context) throw std::bad_alloc();
   auto build = std::make_unique<TreeBuildingParse>(*context, *this, bytes.size());
   // Text is already text: the encoding it declares says nothing about it.
-  int options = parse_options | (is_text ? XML_PARSE_IGNORE_ENC : 0);
+  int options = xml_parse_options | (is_text ? XML_PARSE_IGNORE_ENC : 0);
   PieceReader reader{bytes};
   XmlDocOwner parsed(
       xmlCtxtReadIO(context.get(), &PieceReader::read, nullptr, &reader, url, is_text ? "UTF-8" : nullptr, options));

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii_text.h"
+
 namespace dom {
 
 namespace {
@@ -55,11 +57,10 @@ constexpr std::array<std::string_view, 14> void_elements{
     "br", "hr", "img", "input", "link", "meta", "area", "base", "col", "embed", "param", "source", "track", "wbr"};
 
 bool is_void_element(std::string_view name) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (auto candidate : void_elements) {
     if (candidate.size() != name.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; same && i < name.size(); ++i) same = lower(name[i]) == candidate[i];
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = platform::ascii_lower(name[i]) == candidate[i];
     if (same) return true;
   }
   return false;

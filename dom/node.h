@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -205,6 +206,19 @@ class Node : public std::enable_shared_from_this<Node> {
   // elements are written "<br/>", every other empty element as a start and
   // an end tag.
   std::string xml() const;
+  // Where a node stands in markup written by xml(): `start` and `end` bound
+  // its whole markup, `content_start` and `content_end` what its children
+  // are written as (for a node without children, both where they would go).
+  struct MarkupSpan {
+    std::size_t start = 0;
+    std::size_t content_start = 0;
+    std::size_t content_end = 0;
+    std::size_t end = 0;
+  };
+  // xml(), with the span of each node of `nodes` set in `spans` (same
+  // positions); a node that is not this node or below it keeps a span of
+  // zeros.
+  std::string xml(std::span<const Node* const> nodes, std::vector<MarkupSpan>& spans) const;
 
   // Tree edits. Each finds its place from the position the node keeps, so
   // none searches the siblings; what follows the place of the edit moves up

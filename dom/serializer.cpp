@@ -1,6 +1,7 @@
 // The markup of a node, as Node::xml gives it.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,23 +82,66 @@ void append_opening(const Node& node, std::string& out) {
   }
 }
 
+// The nodes whose place in the markup is asked for, and where they stand.
+struct Watched {
+  std::span<const Node* const> nodes;
+  std::vector<Node::MarkupSpan>& spans;
+
+  // Calls `mark(span)` for each watched entry that is `node`.
+  template <class Mark>
+  void at(const Node& node, Mark mark) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i] == &node) mark(spans[i]);
+  }
+};
+
+// Writes the opening of `node`; with `watched`, notes where it starts and
+// where its content starts, and for a node whose markup ends with its
+// opening, where it ends.
+void open_node(const Node& node, bool has_content, std::string& out, Watched* watched) {
+  const std::size_t start = out.size();
+  append_opening(node, out);
+  if (!watched) return;
+  watched->at(node, [&](Node::MarkupSpan& span) {
+    span.start = start;
+    if (has_content) {
+      span.content_start = out.size();
+      return;
+    }
+    // An empty element written with an end tag: its content would stand
+    // before that tag.
+    const bool end_tag = node.nodeType() == NODE_ELEMENT && !is_void_element(node.nodeName());
+    span.content_start = span.content_end = end_tag ? out.size() - node.nodeName().size() - 3 : out.size();
+    span.end = out.size();
+  });
+}
+
 // Appends the markup of `node` and its subtree to `out`, at any depth.
-void append_markup(const Node& node, std::string& out) {
+void append_markup(const Node& node, std::string& out, Watched* watched) {
   struct Frame {
     const Node* node;
     std::size_t next_child;
   };
   std::vector<Frame> open;
-  append_opening(node, out);
+  const auto has_content = [](const Node& n) { return n.hasChildNodes() && n.nodeType() != NODE_ENTITY_REFERENCE; };
+  open_node(node, node.hasChildNodes(), out, watched);
   if (node.hasChildNodes()) open.push_back({&node, 0});
   while (!open.empty()) {
     Frame& frame = open.back();
     const auto& children = NodeAccess::children(*frame.node);
     if (frame.next_child == children.size()) {
-      if (frame.node->nodeType() == NODE_ELEMENT) {
+      const Node& closed = *frame.node;
+      const std::size_t content_end = out.size();
+      if (closed.nodeType() == NODE_ELEMENT) {
         out += "</";
-        out += frame.node->nodeName();
+        out += closed.nodeName();
         out += '>';
+      }
+      if (watched) {
+        watched->at(closed, [&](Node::MarkupSpan& span) {
+          span.content_end = content_end;
+          span.end = out.size();
+        });
       }
       open.pop_back();
       continue;
@@ -105,8 +149,8 @@ void append_markup(const Node& node, std::string& out) {
     // The top-level nodes of a Document stand on lines of their own.
     if (frame.next_child > 0 && frame.node->nodeType() == NODE_DOCUMENT) out += '\n';
     const Node& child = *children[frame.next_child++];
-    append_opening(child, out);
-    if (child.hasChildNodes() && child.nodeType() != NODE_ENTITY_REFERENCE) open.push_back({&child, 0});
+    open_node(child, has_content(child), out, watched);
+    if (has_content(child)) open.push_back({&child, 0});
   }
 }
 
@@ -115,7 +159,16 @@ void append_markup(const Node& node, std::string& out) {
 std::string Node::xml() const {
   std::string markup;
   markup.reserve(1024);
-  append_markup(*this, markup);
+  append_markup(*this, markup, nullptr);
+  return markup;
+}
+
+std::string Node::xml(std::span<const Node* const> nodes, std::vector<MarkupSpan>& spans) const {
+  spans.assign(nodes.size(), MarkupSpan{});
+  Watched watched{nodes, spans};
+  std::string markup;
+  markup.reserve(1024);
+  append_markup(*this, markup, &watched);
   return markup;
 }
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_workspace.h"
-#include "generator/entry_file_name.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/entries/page_names.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/support/manual_input.h"

@@ -10,7 +10,7 @@
 #include "bench/bench_actions.h"
 #include "dom/document.h"
 #include "fuzz/fuzz_workspace.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"

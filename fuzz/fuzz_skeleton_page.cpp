@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_workspace.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "skeleton/xml_skelton.h"

@@ -17,7 +17,7 @@ case $seconds in '' | *[!0-9]*) usage ;; esac
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$source_dir/build-fuzz
-all_targets="fuzz_entry_list fuzz_skeleton_page fuzz_template_applier fuzz_load_to_string fuzz_outline_split"
+all_targets="fuzz_entry_list fuzz_skeleton_page fuzz_template_applier fuzz_load_to_string fuzz_outline"
 targets=${*:-$all_targets}
 for target in $targets; do
   case " $all_targets " in *" $target "*) ;; *) echo "$0: no fuzz target named $target" >&2; exit 2 ;; esac

@@ -3,11 +3,8 @@
 // process (load_list gives the same for the whole tree). With "check", the
 // file is then also loaded as a tree and every entry compared with the
 // outline; that load raises the peak, so check runs are not for memory.
-// With "threads=N" the file is read on N threads (1: with one parser), in
-// pieces of PIECE_KIB (environment, 256 unless given), instead of as the
-// machine's threads give.
 //
-//   read_outline FILE [REPS] [check] [threads=N]
+//   read_outline FILE [REPS] [check]
 
 #include <sys/resource.h>
 
@@ -19,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "dom/detail/outline_split.h"
 #include "dom/document.h"
-#include "dom/outline.h"
+#include "dom/outline/outline.h"
 
 namespace {
 
@@ -65,12 +61,8 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   bool check = false;
-  long threads = 0;  // as read_outline chooses
-  for (int i = 3; i < argc; ++i) {
+  for (int i = 3; i < argc; ++i)
     if (std::strcmp(argv[i], "check") == 0) check = true;
-    if (std::strncmp(argv[i], "threads=", 8) == 0) threads = std::max(1L, std::atol(argv[i] + 8));
-  }
-  std::size_t pieces_read = 0;
   double best = 1e9;
   std::size_t entries = 0, children = 0;
   for (int rep = 0; rep < reps; ++rep) {
@@ -80,16 +72,7 @@ int main(int argc, char** argv) {
       ++entries;
       children += element.children.size();
     };
-    bool whole = false;
-    if (threads > 0) {
-      const std::size_t piece_bytes = std::getenv("PIECE_KIB") ? std::atol(std::getenv("PIECE_KIB")) * 1024 : 256 * 1024;
-      const dom::SplitRead read = dom::read_outline_split(
-          path, count, {.threads = static_cast<std::size_t>(threads), .most_pieces = SIZE_MAX, .least_piece_bytes = piece_bytes});
-      whole = read.whole;
-      pieces_read = read.pieces;
-    } else {
-      whole = dom::read_outline(path, count);
-    }
+    const bool whole = dom::read_outline(path, count);
     best = std::min(best, seconds_since(start));
     if (!whole) {
       std::fprintf(stderr, "read_outline: %s: not read as an outline\n", path.c_str());
@@ -99,7 +82,6 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("outline %.3f s, %zu entries, %zu children, peak %ld KiB", best, entries, children, usage.ru_maxrss);
-  if (pieces_read) std::printf(", %zu pieces", pieces_read);
   std::printf("\n");
   if (!check) return 0;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/code_page_names.h"
+#include "platform/ascii_text.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -231,14 +231,8 @@ class BorrowedEncoder {
   Converter converter_;
 };
 
-std::string lower_ascii(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool names_utf8(std::string_view name) {
-  const std::string lower = lower_ascii(name);
+  const std::string lower = ascii_lowered(name);
   return lower == "utf-8" || lower == "utf8";
 }
 

@@ -37,6 +37,7 @@ class ListedEntry final : public DirectoryEntry {
     struct stat info {};
     return ::fstatat(::dirfd(dir_), entry_.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
   }
+  bool remove() const override { return ::unlinkat(::dirfd(dir_), entry_.d_name, 0) == 0; }
 
  private:
   DIR* dir_;
@@ -72,8 +73,7 @@ std::optional<FileStatus> program_file_status() {
   return status_of(info);
 }
 
-void for_each_directory_entry(const std::string& directory,
-                              const std::function<void(const DirectoryEntry&)>& on_entry) {
+void walk_directory(const std::string& directory, const std::function<void(const DirectoryEntry&)>& on_entry) {
   std::unique_ptr<DIR, CloseDirectory> listed(::opendir(directory.empty() ? "." : directory.c_str()));
   if (!listed) return;
   while (const dirent* entry = ::readdir(listed.get())) {

@@ -51,18 +51,21 @@ std::int64_t file_clock_now();
 // cannot be found.
 std::optional<FileStatus> program_file_status();
 
-// One name of a directory listing. is_regular_file() looks the entry up
-// only when the listing did not say.
+// An entry of a directory, as a walk meets it; valid during the call only.
 class DirectoryEntry {
  public:
   virtual ~DirectoryEntry() = default;
   virtual std::string_view name() const = 0;
+  // Whether it is a regular file (not a directory, nor a link to a file):
+  // from the listing where the file system tells, else from a stat.
   virtual bool is_regular_file() const = 0;
+  // Removes the entry, a file, from the directory; false when it cannot be.
+  virtual bool remove() const = 0;
 };
 
-// Calls `on_entry` for each entry of `directory` ("" for the current one)
-// but "." and ".."; nothing when it cannot be read.
-void for_each_directory_entry(const std::string& directory,
-                              const std::function<void(const DirectoryEntry&)>& on_entry);
+// The one walk over a directory's entries: calls `on_entry` for each entry
+// of `directory` ("" for the current one) but "." and "..", as the
+// directory is now; nothing when it cannot be read.
+void walk_directory(const std::string& directory, const std::function<void(const DirectoryEntry&)>& on_entry);
 
 }  // namespace platform

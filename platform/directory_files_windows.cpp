@@ -53,11 +53,14 @@ std::optional<FileStatus> regular_file_at(const std::wstring& path, bool follow)
 
 class FoundEntry final : public DirectoryEntry {
  public:
-  FoundEntry(std::string name, DWORD attributes) : name_(std::move(name)), attributes_(attributes) {}
+  FoundEntry(const std::string& directory, std::string name, DWORD attributes)
+      : directory_(directory), name_(std::move(name)), attributes_(attributes) {}
   std::string_view name() const override { return name_; }
   bool is_regular_file() const override { return (attributes_ & not_regular_attributes) == 0; }
+  bool remove() const override { return ::DeleteFileW(windows::wide(directory_ + name_).c_str()) != 0; }
 
  private:
+  const std::string& directory_;
   std::string name_;
   DWORD attributes_;
 };
@@ -95,8 +98,7 @@ std::optional<FileStatus> program_file_status() {
   return regular_file_at(path, true);
 }
 
-void for_each_directory_entry(const std::string& directory,
-                              const std::function<void(const DirectoryEntry&)>& on_entry) {
+void walk_directory(const std::string& directory, const std::function<void(const DirectoryEntry&)>& on_entry) {
   const std::wstring pattern = windows::wide(directory.empty() ? std::string("*") : directory + "*");
   WIN32_FIND_DATAW found{};
   const HANDLE search =
@@ -104,7 +106,7 @@ void for_each_directory_entry(const std::string& directory,
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") on_entry(FoundEntry(windows::narrow(name), found.dwFileAttributes));
+    if (name != L"." && name != L"..") on_entry(FoundEntry(directory, windows::narrow(name), found.dwFileAttributes));
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
 }

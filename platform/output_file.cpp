@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/detail/output_file_modes.h"
+#include "platform/directory_files.h"
 #include "platform/file_descriptor.h"
 #include "platform/temporary_name.h"
 
@@ -238,21 +238,11 @@ bool remove_output_file(const std::string& path) {
 
 std::size_t remove_stale_temporaries(const std::string& directory,
                                      const std::function<bool(std::string_view name)>& is_target) {
-  DIR* listing = ::opendir(directory_or_current(directory));
-  if (!listing) return 0;
-  const int fd = ::dirfd(listing);
   std::size_t removed = 0;
-  while (const dirent* entry = ::readdir(listing)) {
-    const auto target = target_of_temporary(entry->d_name);
-    if (!target || !is_target(*target)) continue;
-    bool regular = entry->d_type == DT_REG;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat info {};
-      regular = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
-    }
-    if (regular && ::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(listing);
+  walk_directory(directory, [&](const DirectoryEntry& entry) {
+    const auto target = target_of_temporary(entry.name());
+    if (target && is_target(*target) && entry.is_regular_file() && entry.remove()) ++removed;
+  });
   return removed;
 }
 

@@ -159,10 +159,9 @@ bool remove_output_file(const std::string& path) {
 std::size_t remove_stale_temporaries(const std::string& directory,
                                      const std::function<bool(std::string_view name)>& is_target) {
   std::size_t removed = 0;
-  for_each_directory_entry(directory, [&](const DirectoryEntry& entry) {
+  walk_directory(directory, [&](const DirectoryEntry& entry) {
     const auto target = target_of_temporary(entry.name());
-    if (!target || !is_target(*target) || !entry.is_regular_file()) return;
-    if (::DeleteFileW(windows::wide(directory + std::string(entry.name())).c_str())) ++removed;
+    if (target && is_target(*target) && entry.is_regular_file() && entry.remove()) ++removed;
   });
   return removed;
 }

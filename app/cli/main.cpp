@@ -22,8 +22,8 @@
 #include "app/cli/output_directory.h"
 #include "app/cli/progress_line.h"
 #include "generator/messages.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/diagnostic.h"
 #include "platform/file_error.h"
 #include "platform/heap_tuning.h"
@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
     if (!command_line.quiet) put(std::cout, locale_text, generator::pages_pruned(report.pruned) + '\n');
     if (!report.prune_failures.empty()) status = exit_failed;
   }
-  // Everything is written. Taking the entry list's tree down node by node
-  // on the way out would cost a tenth of a run over unchanged pages; the
-  // process's memory goes all at once instead.
+  // Everything is written. What the run still holds (the entries' records
+  // and titles, or the list's tree where the list was loaded as one) would
+  // be freed one by one on the way out; the process's memory goes all
+  // at once instead.
   std::_Exit(finish_standard_output(locale_text, status));
 }

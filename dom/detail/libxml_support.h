@@ -14,6 +14,17 @@
 
 namespace dom {
 
+// The options of every parse of the layer, the tree builder's and the
+// streamed reader's alike, so that both meet the same limits, read the same
+// encodings and count lines alike. Nothing is read from the network; no
+// external DTD or entity is read (XML_PARSE_NOENT would read external
+// entities from local files); libxml2's limits on depth and entity expansion
+// stay on (no XML_PARSE_HUGE). Entity references stay nodes and the tree
+// builder expands the internal ones. libxml2's own tree is only read and
+// freed, never changed, so its short texts may stand inside their nodes
+// (XML_PARSE_COMPACT) instead of taking a block of memory each.
+constexpr int xml_parse_options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
+
 // Initialises libxml2 once per process. "Shift_JIS" and its other names then
 // decode as Windows code page 932 does (～ as U+FF5E, ① and ㈱ defined),
 // not by the strict JIS table.

@@ -12,6 +12,7 @@
 #include <libxml/parserInternals.h>
 
 #include "dom/detail/libxml_support.h"
+#include "platform/ascii_text.h"
 #include "dom/detail/node_access.h"
 
 namespace dom {
@@ -32,10 +33,6 @@ std::string as_string(const xmlChar* text) {
 std::string qualified_name(const xmlNs* ns, const xmlChar* name) {
   if (ns && ns->prefix) return as_string(ns->prefix) + ":" + as_string(name);
   return as_string(name);
-}
-
-bool is_white_space(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 struct Refused {
@@ -307,7 +304,7 @@ void TreeBuilder::add(NodePtr node) {
 
 void TreeBuilder::flush_text(Output& output) {
   if (output.text.empty()) return;
-  if (output.preserve_space || !is_white_space(output.text)) {
+  if (output.preserve_space || !platform::is_xml_white_space(output.text)) {
     NodePtr text = NodeAccess::make(NODE_TEXT, std::move(output.text), owner_);
     NodeAccess::set_line(*text, output.text_line);
     NodeAccess::append_child(*output.parent, std::move(text));

@@ -1,22 +1,20 @@
 #include "dom/detail/xml_declaration.h"
 
+#include "platform/ascii_text.h"
+
 namespace dom {
 
 namespace {
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // The value of the pseudo-attribute `name` in the declaration's body, or "".
 std::string pseudo_attribute(std::string_view body, std::string_view name) {
   for (std::size_t at = body.find(name); at != std::string_view::npos; at = body.find(name, at + 1)) {
-    if (at == 0 || !is_space(body[at - 1])) continue;
+    if (at == 0 || !platform::is_xml_space(body[at - 1])) continue;
     std::size_t i = at + name.size();
-    while (i < body.size() && is_space(body[i])) ++i;
+    while (i < body.size() && platform::is_xml_space(body[i])) ++i;
     if (i >= body.size() || body[i] != '=') continue;
     ++i;
-    while (i < body.size() && is_space(body[i])) ++i;
+    while (i < body.size() && platform::is_xml_space(body[i])) ++i;
     if (i >= body.size() || (body[i] != '"' && body[i] != '\'')) continue;
     auto close = body.find(body[i], i + 1);
     if (close == std::string_view::npos) return {};
@@ -29,7 +27,7 @@ std::string pseudo_attribute(std::string_view body, std::string_view name) {
 
 XmlDeclaration read_xml_declaration(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (!text.starts_with("<?xml") || text.size() < 6 || !is_space(text[5])) return {};
+  if (!text.starts_with("<?xml") || text.size() < 6 || !platform::is_xml_space(text[5])) return {};
   auto end = text.find("?>");
   if (end == std::string_view::npos) return {};
   std::string_view body = text.substr(5, end - 5);

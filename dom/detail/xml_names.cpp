@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/ascii_text.h"
+
 namespace dom {
 
 namespace {
@@ -74,8 +76,7 @@ bool is_xml_name(std::string_view name) {
 }
 
 bool is_processing_instruction_target(std::string_view target) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  bool reserved = target.size() == 3 && lower(target[0]) == 'x' && lower(target[1]) == 'm' && lower(target[2]) == 'l';
+  const bool reserved = target.size() == 3 && platform::ascii_lowered(target) == "xml";
   return !reserved && is_xml_name(target);
 }
 

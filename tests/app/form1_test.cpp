@@ -23,7 +23,7 @@
 #include "app/form2.h"
 #include "app/qt_message_service.h"
 #include "bench/bench_actions.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/app/gui_thread.h"

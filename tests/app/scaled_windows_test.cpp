@@ -18,7 +18,7 @@
 #include "app/directory_list_box.h"
 #include "app/form1.h"
 #include "app/form2.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/support/temp_dir.h"

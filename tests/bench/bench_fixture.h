@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/bench_actions.h"
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/support/temp_dir.h"

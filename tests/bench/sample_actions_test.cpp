@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/messages.h"
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 #include "tests/bench/bench_fixture.h"
 #include "tests/support/manual_input.h"
 

@@ -2,10 +2,12 @@
 // trip through both keeps.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
+#include "dom/markup.h"
 #include "dom_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,6 +47,45 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"<r a=\"&#9;tab&#10;lf&#13;cr&#13;&#10;\">x&#13;y&#13;&#10;z&#9;\n</r>",
                    "<r a=\"&#9;tab&#10;lf&#13;cr&#13;&#10;\">x&#13;y&#13;\nz\t\n</r>"},
         MarkupCase{"<r a=\"one\ntwo\tthree\">t</r>", "<r a=\"one two three\">t</r>"}));
+
+// Every node of a tree, the root's markup, and for each node the span that
+// xml() with that node watched reports: its own markup is the node's xml(),
+// what its content span holds is its children's, one after the other.
+TEST(MarkupSpans, BoundEachNodesOwnMarkupAndItsChildren) {
+  for (const char* text :
+       {"<r><p>a<b>x</b><br/><hr></hr><i/>t<!--c--><?pi d?><![CDATA[<]]></p><q a=\"1\"/><BLOCKQUOTE/></r>",
+        "<r><p><p>nested</p></p><br><x/></br><?folianth-links?><!--</p>--></r>", "<BLOCKQUOTE/>"}) {
+    const dom::DocumentPtr doc = parsed(text);
+    const dom::NodePtr root = doc->documentElement();
+    std::vector<dom::NodePtr> nodes{root};
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      for (const dom::NodePtr& child : nodes[i]->childNodes()) nodes.push_back(child);
+    for (const dom::NodePtr& node : nodes) {
+      std::vector<dom::Node::MarkupSpan> spans;
+      const dom::Node* const watched[] = {nullptr, node.get()};
+      const std::string markup = root->xml(watched, spans);
+      ASSERT_EQ(markup, root->xml());
+      ASSERT_EQ(spans.size(), 2u);
+      const dom::Node::MarkupSpan& span = spans[1];
+      EXPECT_EQ(markup.substr(span.start, span.end - span.start), node->xml()) << text;
+      std::string children;
+      for (const dom::NodePtr& child : node->childNodes()) children += child->xml();
+      EXPECT_LE(span.start, span.content_start);
+      EXPECT_LE(span.content_end, span.end);
+      EXPECT_EQ(markup.substr(span.content_start, span.content_end - span.content_start), children) << node->xml();
+      // Children appended to the node would be written at content_end.
+      if (node->nodeType() == dom::NODE_ELEMENT && !node->hasChildNodes() && !dom::is_void_element(node->nodeName())) {
+        const dom::DocumentPtr copy = parsed(text);
+        std::vector<dom::NodePtr> copied{copy->documentElement()};
+        for (std::size_t i = 0; i < copied.size(); ++i)
+          for (const dom::NodePtr& child : copied[i]->childNodes()) copied.push_back(child);
+        copied[&node - nodes.data()]->appendChild(copy->createElement("added"));
+        EXPECT_EQ(copy->documentElement()->xml(),
+                  markup.substr(0, span.content_end) + "<added></added>" + markup.substr(span.content_end));
+      }
+    }
+  }
+}
 
 TEST(Markup, OfEachKindOfNode) {
   auto doc = parsed("<r a=\"1 &amp; 2\">x &lt; y</r>");

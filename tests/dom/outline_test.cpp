@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "dom/detail/outline_split.h"
-#include "dom/outline.h"
+#include "dom/outline/outline.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -45,7 +44,6 @@ std::string shown(const std::vector<SeenEntry>& entries) {
 struct Outlined {
   bool whole = false;
   std::vector<SeenEntry> entries;
-  std::size_t pieces = 1;
 };
 
 SeenEntry seen(const dom::OutlineElement& element) {
@@ -59,18 +57,6 @@ SeenEntry seen(const dom::OutlineElement& element) {
 Outlined outline_of(const std::string& path) {
   Outlined result;
   result.whole = dom::read_outline(path, [&](const dom::OutlineElement& element) { result.entries.push_back(seen(element)); });
-  return result;
-}
-
-// The reader made to cut even a small file into up to `pieces` pieces; one
-// piece is the read on one thread.
-Outlined outline_in_pieces(const std::string& path, std::size_t pieces) {
-  Outlined result;
-  const dom::SplitRead read = dom::read_outline_split(
-      path, [&](const dom::OutlineElement& element) { result.entries.push_back(seen(element)); },
-      {.threads = pieces == 7 ? 3u : pieces, .most_pieces = pieces});
-  result.whole = read.whole;
-  result.pieces = read.pieces;
   return result;
 }
 
@@ -112,8 +98,7 @@ std::string long_multiline_text() {
 struct OutlineCase {
   const char* what;
   std::string bytes;
-  bool whole;           // whether the outline is expected to stand for the document
-  bool splits = false;  // whether it is expected to be read in pieces when asked to
+  bool whole;  // whether the outline is expected to stand for the document
 };
 
 void PrintTo(const OutlineCase& c, std::ostream* out) { *out << c.what; }
@@ -135,7 +120,7 @@ TEST_P(OutlineAgainstTree, GivesWhatTheTreeHoldsOrDeclines) {
 // "日本語～、①" in Shift_JIS as Windows writes it.
 const std::string shift_jis_text = "\x93\xfa\x96\x7b\x8c\xea\x81\x60\x81\x41\x87\x40";
 
-std::vector<OutlineCase> one_piece_cases() {
+std::vector<OutlineCase> short_cases() {
   return {
         // Documents the outline stands for.
         OutlineCase{"indented list",
@@ -209,52 +194,52 @@ std::string entries(int count, std::string_view entry) {
 
 const std::string plain_entries = entries(40, "\n  <e>\n    <t>title #</t>\n    <f>f#.c</f>\n  </e>");
 
-// Lists long enough to be cut, and what may meet a cut.
-std::vector<OutlineCase> piece_cases() {
+// Lists of many entries, with what may stand between them.
+std::vector<OutlineCase> list_cases() {
   return {
-      OutlineCase{"list", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>" + plain_entries + "\n</r>\n", true, true},
-      OutlineCase{"list without a declaration", "<r>" + plain_entries + "\n</r>", true, true},
+      OutlineCase{"list", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>" + plain_entries + "\n</r>\n", true},
+      OutlineCase{"list without a declaration", "<r>" + plain_entries + "\n</r>", true},
       OutlineCase{"entries indented differently",
                   "<r>" + entries(30, "\n<e><t>#</t></e>\n\t<e x=\"#\"><t>#</t></e>\n      <e/>\n  <e\n><t>#</t></e>") +
                       "</r>",
-                  true, true},
+                  true},
       OutlineCase{"an entry's child named as the entries, at a line start",
                   "<r>" + entries(30, "\n<e>\n<e>inner #</e>\n<t>#</t>\n</e>") + "\n</r>", true},
       OutlineCase{"entries spanning many lines",
                   "<r>" + entries(10, "\n <e>" + many_lines(300) + "<t>#</t>\n</e>") + "\n<e>" + long_multiline_text() +
                       "<t>x</t></e>" + entries(10, "\n <e>" + many_lines(300) + "<t>#</t>\n</e>") + "\n</r>",
-                  true, true},
+                  true},
       OutlineCase{"CRLF line ends",
                   "<?xml version=\"1.0\"?>\r\n<r>" +
                       entries(40, "\r\n  <e>\r\n    <t>a\r\nb #</t>\r\n    text\r\n  # </e>") + "\r\n</r>\r\n",
-                  true, true},
+                  true},
       OutlineCase{"lone CR line ends",
                   "<r>" + entries(40, "\r\n  <e a=\"\r#\"\r>\r    <t>a\rb #</t>\r    text\r  # </e>\r") + "\n</r>\r",
-                  true, true},
+                  true},
       OutlineCase{"Shift_JIS list",
                   "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>" +
                       entries(40, "\n <e><t>" + shift_jis_text + "#</t>" + shift_jis_text + "\n</e>") + "\n</r>\n",
-                  true, true},
+                  true},
       OutlineCase{"Windows-31J list in small letters",
                   "<?xml version='1.0' encoding='windows-31j'?><r>" +
                       entries(40, "\n <e><t>" + shift_jis_text + "#</t></e>") + "\n</r>",
-                  true, true},
+                  true},
       OutlineCase{"ISO-8859-1 list", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>" +
                                          entries(40, "\n <e><t>\xe9#</t></e>") + "\n</r>",
                   true},
       OutlineCase{"UTF-8 list with a byte order mark",
-                  "\xef\xbb\xbf<r>" + entries(40, "\n <e><t>\xe5\xae\x8c#</t></e>") + "\n</r>", true, true},
+                  "\xef\xbb\xbf<r>" + entries(40, "\n <e><t>\xe5\xae\x8c#</t></e>") + "\n</r>", true},
       OutlineCase{"UTF-16 list", utf16le("<r>" + entries(40, "\n <e><t>#</t></e>") + "\n</r>"), true},
       OutlineCase{"long texts directly in entries",
                   "<r>" + entries(12, "\n<e>" + long_multiline_text() + "<t>#</t>\n" + long_multiline_text() + "</e>") +
                       "\n</r>",
-                  true, true},
+                  true},
       OutlineCase{"root with attributes",
-                  "<r a=\"1\" b='x>\ny' c=\"&amp;\">" + plain_entries + "\n</r>", true, true},
-      OutlineCase{"fewer entries than pieces", "<r>\n <e><t>1</t></e>\n <e><t>2</t></e>\n</r>", true},
+                  "<r a=\"1\" b='x>\ny' c=\"&amp;\">" + plain_entries + "\n</r>", true},
+      OutlineCase{"two entries", "<r>\n <e><t>1</t></e>\n <e><t>2</t></e>\n</r>", true},
       OutlineCase{"comments after the root",
-                  "<r>" + plain_entries + "\n</r>\n<!--\n  <e>\n-->\n<!-- \n<e> -->\n<?pi\n<e>?>\n", true, true},
-      OutlineCase{"entries named as the root", "<r>" + entries(30, "\n<r><t>#</t></r>") + "\n</r>", true, true},
+                  "<r>" + plain_entries + "\n</r>\n<!--\n  <e>\n-->\n<!-- \n<e> -->\n<?pi\n<e>?>\n", true},
+      OutlineCase{"entries named as the root", "<r>" + entries(30, "\n<r><t>#</t></r>") + "\n</r>", true},
       OutlineCase{"a malformed entry in the middle",
                   "<r>" + entries(20, "\n<e><t>#</t></e>") + "\n<e><t>x</e>" + entries(20, "\n<e><t>#</t></e>") + "\n</r>",
                   false},
@@ -263,8 +248,7 @@ std::vector<OutlineCase> piece_cases() {
                       "\n</r>",
                   false},
       OutlineCase{"text between entries", "<r>" + entries(40, "\n<e><t>#</t></e> text #") + "\n</r>", false},
-      OutlineCase{"white space between entries", "<r>" + entries(40, "\n<e><t>#</t></e> \t \n\n") + "\n</r>", true,
-                  true},
+      OutlineCase{"white space between entries", "<r>" + entries(40, "\n<e><t>#</t></e> \t \n\n") + "\n</r>", true},
       OutlineCase{"root left open", "<r>" + plain_entries, false},
       OutlineCase{"a second root", "<r>" + plain_entries + "\n</r>\n<r>" + plain_entries + "\n</r>", false},
       OutlineCase{"a document type", "<!DOCTYPE r>\n<r>" + plain_entries + "\n</r>", false},
@@ -277,42 +261,12 @@ std::vector<OutlineCase> piece_cases() {
 }
 
 std::vector<OutlineCase> all_cases() {
-  std::vector<OutlineCase> cases = one_piece_cases();
-  for (OutlineCase& c : piece_cases()) cases.push_back(std::move(c));
+  std::vector<OutlineCase> cases = short_cases();
+  for (OutlineCase& c : list_cases()) cases.push_back(std::move(c));
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dom, OutlineAgainstTree, testing::ValuesIn(all_cases()));
-
-class PiecesAgainstOneThread : public testing::TestWithParam<std::tuple<OutlineCase, int>> {};
-
-// Whatever the pieces give, the read on one thread gives: the same result and
-// the same calls, in the same order.
-TEST_P(PiecesAgainstOneThread, GiveWhatTheOneThreadReadGives) {
-  const auto& [c, pieces] = GetParam();
-  testing_support::TempDir dir;
-  dir.write("doc1.xml", c.bytes);
-  const std::string path = dir.file("doc1.xml");
-  const Outlined one_thread = outline_in_pieces(path, 1);
-  const Outlined in_pieces = outline_in_pieces(path, static_cast<std::size_t>(pieces));
-  ASSERT_EQ(one_thread.whole, c.whole);
-  EXPECT_EQ(in_pieces.whole, one_thread.whole);
-  EXPECT_EQ(in_pieces.entries, one_thread.entries)
-      << "pieces:\n" << shown(in_pieces.entries) << "one thread:\n" << shown(one_thread.entries);
-  if (c.splits) {
-    EXPECT_GT(in_pieces.pieces, 1u);
-  }
-  if (c.whole) {
-    EXPECT_EQ(in_pieces.entries, tree_walk_of(path));
-  }
-}
-
-void PrintTo(const std::tuple<OutlineCase, int>& param, std::ostream* out) {
-  *out << std::get<0>(param).what << ", " << std::get<1>(param) << " pieces";
-}
-
-INSTANTIATE_TEST_SUITE_P(Dom, PiecesAgainstOneThread, testing::Combine(testing::ValuesIn(all_cases()),
-                                                                       testing::Values(2, 3, 7)));
 
 TEST(Outline, HandsOverEntriesInOrderBeforeFindingAFaultLater) {
   testing_support::TempDir dir;
@@ -332,32 +286,18 @@ TEST(Outline, DeclinesWhatCannotBeReadAsAFile) {
   EXPECT_FALSE(called);
 }
 
-TEST(Outline, WhatTheCallerThrowsInAnyPieceEndsTheReadingAndReachesIt) {
+TEST(Outline, WhatTheCallerThrowsAtAnyEntryEndsTheReadingAndReachesIt) {
   testing_support::TempDir dir;
   dir.write("doc1.xml", "<r>" + plain_entries + "\n</r>");
   for (int throwing_at : {1, 20, 40}) {
     int calls = 0;
-    EXPECT_THROW(dom::read_outline_split(dir.file("doc1.xml"),
-                                         [&](const dom::OutlineElement&) {
-                                           if (++calls == throwing_at) throw std::runtime_error("stop");
-                                         },
-                                         {.threads = 3, .most_pieces = 5}),
+    EXPECT_THROW(dom::read_outline(dir.file("doc1.xml"),
+                                   [&](const dom::OutlineElement&) {
+                                     if (++calls == throwing_at) throw std::runtime_error("stop");
+                                   }),
                  std::runtime_error);
     EXPECT_EQ(calls, throwing_at);
   }
-}
-
-TEST(Outline, WhatTheCallerThrowsEndsTheReadingAndReachesIt) {
-  testing_support::TempDir dir;
-  dir.write("doc1.xml", "<r><e><t>1</t></e><e><t>2</t></e></r>");
-  int calls = 0;
-  EXPECT_THROW(dom::read_outline(dir.file("doc1.xml"),
-                                 [&](const dom::OutlineElement&) {
-                                   ++calls;
-                                   throw std::runtime_error("stop");
-                                 }),
-               std::runtime_error);
-  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

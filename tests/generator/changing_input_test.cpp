@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/module1.h"
-#include "generator/run_error.h"
-#include "generator/run_record.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
+#include "generator/run/run_record.h"
 #include "tests/generator/manual_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/module1.h"
-#include "generator/run_record.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_record.h"
 #include "platform/debug_trace.h"
 #include "platform/message_service.h"
 #include "tests/support/file_identity.h"

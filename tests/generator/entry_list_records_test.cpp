@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/input_file.h"
@@ -25,6 +25,7 @@ struct Outcome {
   std::vector<platform::Diagnostic> warnings;
   std::optional<platform::Diagnostic> refusal;
   bool list_kept = false;
+  std::string paths;  // the debug trace's line naming the ways the run took
 };
 
 // A run into a fresh directory; the places in the outcome name no
@@ -42,6 +43,7 @@ Outcome run(const testing_support::InputDir& in, bool keep_entry_list) {
     outcome.refusal = refused.diagnostic();
   }
   outcome.list_kept = module.list_doc != nullptr;
+  if (trace.lines.size() > 1) outcome.paths = trace.lines.back();
   for (const auto& file : std::filesystem::directory_iterator(out.path())) {
     const std::string name = file.path().filename().string();
     if (name != ".folianth-run") outcome.files[name] = platform::read_input_file(file.path().string());
@@ -69,6 +71,11 @@ TEST_P(EntryListRecordsTest, RunGivesWhatTheTreeGives) {
   EXPECT_EQ(from_records.warnings, from_tree.warnings);
   EXPECT_EQ(from_records.files, from_tree.files);
   EXPECT_FALSE(from_tree.files.empty() && !from_tree.refusal);
+  if (!from_tree.refusal) {
+    EXPECT_TRUE(from_tree.paths.starts_with("entry list: tree, ")) << from_tree.paths;
+    EXPECT_TRUE(from_records.paths.starts_with(GetParam().read_as_records ? "entry list: records, " : "entry list: tree, "))
+        << from_records.paths;
+  }
 }
 
 // The entry list's tree after a run, as the test bench gets it: made on

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 #include "tests/generator/manual_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "generator/entry_file_name.h"
-#include "generator/module1.h"
-#include "generator/run_error.h"
+#include "generator/entries/page_names.h"
+#include "generator/run/module1.h"
+#include "generator/run/run_error.h"
 #include "platform/diagnostic.h"
 #include "tests/generator/manual_fixture.h"
 
@@ -234,9 +234,10 @@ TEST_F(ManualTest, ARunAskedToStopBeforeItWritesWritesNothing) {
   }
 }
 
-TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRun) {
+TEST_F(ManualTest, IndexSkeletonGoesToTraceOncePerRunAndThenTheWaysTheRunTook) {
   run(numbered_entries(3));
-  EXPECT_EQ(trace.lines, std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>"});
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"<html><body><BLOCKQUOTE></BLOCKQUOTE></body></html>",
+                                                   "entry list: tree, pages: cut skeleton"}));
 }
 
 TEST_F(ManualTest, UnloadableContentSkeletonStopsTheRunBeforeAnythingIsWritten) {

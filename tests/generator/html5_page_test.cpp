@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dom/document.h"
-#include "generator/html5_page.h"
+#include "generator/pages/html5_page.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/module1.h"
+#include "generator/run/module1.h"
 #include "tests/generator/manual_fixture.h"
 
 namespace {

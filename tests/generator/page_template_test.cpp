@@ -14,9 +14,9 @@
 #include "dom/document.h"
 #include "dom/set_attribute.h"
 #include "dom/single_element.h"
-#include "generator/index_page.h"
-#include "generator/page_pass.h"
-#include "generator/page_template.h"
+#include "generator/pages/index_page.h"
+#include "generator/pages/page_pass.h"
+#include "generator/pages/page_template.h"
 #include "platform/code_page.h"
 #include "platform/input_file.h"
 #include "platform/message_service.h"
@@ -129,6 +129,7 @@ TEST_P(PageTemplateTest, PassWritesThePageOfTheTree) {
   testing_support::TempDir out;
   Silent silent;
   generator::PagePass pass(silent, skeleton.loaded(), generator::TitleIndex(entries, filenames));
+  EXPECT_EQ(pass.path(), GetParam().has_template ? generator::PagePath::cut_skeleton : generator::PagePath::tree_copies);
   pass.write_pages(entries, filenames, out.dir(), {});
 
   const std::vector<Step> steps{Fill{title, "sort"}, Fill{arguments, "a & b"}, Fill{description, "説明"},
@@ -164,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         SkeletonCase{"placeholder_in_a_void_element", "<html><body><br><link/></br></body></html>", false},
         SkeletonCase{"placeholder_as_root", "<rfile><link/></rfile>", false},
-        SkeletonCase{"markup_like_a_cut", "<html><body><!--<?folianth-hole 0?>--><mokuji/></body></html>", false}),
+        SkeletonCase{"markup_like_a_cut",
+                     "<html><body><!--<?folianth-hole 0?>--><?folianth-hole 1?><mokuji/><p>&lt;link/&gt;<link/></p>"
+                     "</body></html>",
+                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IndexCase {
@@ -184,9 +188,9 @@ TEST_P(IndexPageTest, GivesTheIndexOfTheTree) {
     skeleton::xml_skelton tree(silent);
     ASSERT_TRUE(tree.load(dir.file("index.xml")));
     const dom::DocumentPtr doc = tree.getDoc();
-    std::optional<generator::IndexPage> page = generator::IndexPage::of(*doc, "BLOCKQUOTE");
-    ASSERT_TRUE(page);
     const dom::NodePtr blockquote = dom::single_element_named(*doc, "BLOCKQUOTE");
+    ASSERT_TRUE(blockquote);
+    std::optional<generator::IndexPage> page(std::in_place, *blockquote);
     for (std::size_t i = 0; i < count; ++i) {
       page->add_link(links[i].first, links[i].second);
       dom::NodePtr anchor = doc->createElement("a");
@@ -203,16 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
     Generator, IndexPageTest,
     testing::Values(IndexCase{"empty", "<html><body><BLOCKQUOTE/></body></html>"},
                     IndexCase{"with_content", "<html><body><BLOCKQUOTE>前文<br/><b>x</b></BLOCKQUOTE><p/></body></html>"},
-                    IndexCase{"as_root", "<BLOCKQUOTE><p>目次</p></BLOCKQUOTE>"}),
+                    IndexCase{"as_root", "<BLOCKQUOTE><p>目次</p></BLOCKQUOTE>"},
+                    IndexCase{"markup_like_a_cut",
+                              "<html><body><!--</BLOCKQUOTE>--><BLOCKQUOTE><?folianth-links?>&lt;/BLOCKQUOTE&gt;"
+                              "</BLOCKQUOTE><?folianth-links?></body></html>"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(IndexPage, NeedsOneLinksElementAndNoMarkupLikeItsCut) {
-  for (const char* markup : {"<html/>", "<html><BLOCKQUOTE/><BLOCKQUOTE/></html>",
-                             "<html><BLOCKQUOTE><?folianth-links?></BLOCKQUOTE></html>"}) {
-    dom::DocumentPtr doc = dom::Document::create();
-    ASSERT_TRUE(doc->loadXML(markup));
-    EXPECT_FALSE(generator::IndexPage::of(*doc, "BLOCKQUOTE")) << markup;
-  }
-}
 
 }  // namespace

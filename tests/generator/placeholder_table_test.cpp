@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/skeleton_placeholders.h"
+#include "generator/pages/skeleton_placeholders.h"
 
 namespace {
 

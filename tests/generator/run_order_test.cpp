@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/run_error.h"
+#include "generator/run/run_error.h"
 #include "platform/diagnostic.h"
 #include "tests/generator/manual_fixture.h"
 

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/run_record.h"
+#include "generator/run/run_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,8 +1,11 @@
-// The names a directory held when it was listed.
+// The walk over a directory: every entry it holds when walked, once, with
+// what it is, and nothing for a directory that cannot be read.
 
-#include "platform/directory_listing.h"
+#include "platform/directory_files.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -10,23 +13,34 @@
 
 namespace {
 
-TEST(DirectoryListing, HoldsEveryNameTheDirectoryHeldWhenListed) {
+TEST(WalkDirectory, MeetsEveryEntryOnceAndTellsTheRegularFiles) {
   testing_support::TempDir dir;
   dir.write("a001.html", "");
   std::filesystem::create_directory(dir.path() / "a002.html");
-  const platform::DirectoryListing listing(dir.dir());
-  dir.write("a003.html", "");
-  EXPECT_TRUE(listing.holds("a001.html"));
-  EXPECT_TRUE(listing.holds("a002.html"));
-  EXPECT_FALSE(listing.holds("a003.html"));
-  EXPECT_FALSE(listing.holds("."));
-  EXPECT_FALSE(listing.holds("a001"));
+  std::filesystem::create_symlink(dir.path() / "a001.html", dir.path() / "a003.html");
+  std::map<std::string, bool> met;
+  platform::walk_directory(dir.dir(), [&](const platform::DirectoryEntry& entry) {
+    EXPECT_TRUE(met.emplace(std::string(entry.name()), entry.is_regular_file()).second) << entry.name();
+  });
+  EXPECT_EQ(met, (std::map<std::string, bool>{{"a001.html", true}, {"a002.html", false}, {"a003.html", false}}));
 }
 
-TEST(DirectoryListing, ADirectoryThatCannotBeReadHoldsNothing) {
+TEST(WalkDirectory, RemovesTheFileItMeetsWhenAsked) {
   testing_support::TempDir dir;
-  const platform::DirectoryListing listing(dir.file("missing/"));
-  EXPECT_FALSE(listing.holds("a001.html"));
+  dir.write("gone", "x");
+  dir.write("kept", "x");
+  platform::walk_directory(dir.dir(), [&](const platform::DirectoryEntry& entry) {
+    if (entry.name() == "gone") EXPECT_TRUE(entry.remove());
+  });
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "kept"));
+}
+
+TEST(WalkDirectory, ADirectoryThatCannotBeReadHoldsNothing) {
+  testing_support::TempDir dir;
+  bool met = false;
+  platform::walk_directory(dir.file("missing/"), [&](const platform::DirectoryEntry&) { met = true; });
+  EXPECT_FALSE(met);
 }
 
 }  // namespace

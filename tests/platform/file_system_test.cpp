@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/directory_files.h"
-#include "platform/directory_listing.h"
+#include "platform/directory_files.h"
 #include "platform/directory_path.h"
 #include "platform/file_error.h"
 #include "platform/input_file.h"
@@ -107,19 +107,22 @@ TEST_P(FileSystem, ReadsBackEveryByteAsWritten) {
   EXPECT_EQ(pieces, bytes);
 }
 
-TEST_P(FileSystem, ListsTheNamesAndTellsRegularFilesFromDirectories) {
+TEST_P(FileSystem, ListsTheNamesTellsRegularFilesFromDirectoriesAndRemovesAFile) {
   platform::write_file_atomically(typed_ + "索引.html", "x");
   fs::create_directory(dir_ / "a002.html");
   std::set<std::string> listed, regular;
-  platform::for_each_directory_entry(typed_, [&](const platform::DirectoryEntry& entry) {
+  platform::walk_directory(typed_, [&](const platform::DirectoryEntry& entry) {
     listed.emplace(entry.name());
     if (entry.is_regular_file()) regular.emplace(entry.name());
   });
   EXPECT_EQ(listed, (std::set<std::string>{"索引.html", "a002.html"}));
   EXPECT_EQ(regular, std::set<std::string>{"索引.html"});
-  const platform::DirectoryListing listing(typed_);
-  EXPECT_TRUE(listing.holds("索引.html"));
-  EXPECT_FALSE(listing.holds("a001.html"));
+  platform::walk_directory(typed_, [&](const platform::DirectoryEntry& entry) {
+    if (entry.name() == "索引.html") EXPECT_TRUE(entry.remove());
+  });
+  listed.clear();
+  platform::walk_directory(typed_, [&](const platform::DirectoryEntry& entry) { listed.emplace(entry.name()); });
+  EXPECT_EQ(listed, std::set<std::string>{"a002.html"});
 }
 
 TEST_P(FileSystem, StatusMovesWhenAFileIsReplacedAndOnlyThen) {
@@ -205,7 +208,7 @@ TEST(FileSystem, AMissingDirectoryIsNeitherOpenNorListedNorLocked) {
   const std::string missing = platform::directory_path(utf8_of(root.path() / "missing"));
   EXPECT_FALSE(platform::OpenDirectory(missing).is_open());
   int entries = 0;
-  platform::for_each_directory_entry(missing, [&](const platform::DirectoryEntry&) { ++entries; });
+  platform::walk_directory(missing, [&](const platform::DirectoryEntry&) { ++entries; });
   EXPECT_EQ(entries, 0);
   EXPECT_FALSE(platform::OutputDirectoryLock(missing, nullptr).held());
   EXPECT_THROW(platform::write_file_atomically(missing + "a001.html", "x"), platform::FileError);

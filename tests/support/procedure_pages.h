@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dom/document.h"
-#include "generator/entry_file_name.h"
+#include "generator/entries/page_names.h"
 #include "platform/message_service.h"
 #include "skeleton/xml_skelton.h"
 #include "tests/support/temp_dir.h"

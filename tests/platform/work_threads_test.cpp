@@ -1,0 +1,181 @@
+// Work shared out among threads must come out as a loop over the items in
+// order: each item once, the first failure in item order with every item
+// before it done, the progress on the calling thread; and no more threads
+// than the processors the process may run on.
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <chrono>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/processors.h"
+#include "platform/work_threads.h"
+
+namespace {
+
+// Every call of progress, and whether each came on the calling thread.
+struct Progress {
+  std::vector<std::size_t> counts;
+  bool on_caller = true;
+  std::thread::id caller = std::this_thread::get_id();
+  void operator()(std::size_t done) {
+    on_caller = on_caller && std::this_thread::get_id() == caller;
+    counts.push_back(done);
+  }
+};
+
+class ShareOutEveryItem : public testing::TestWithParam<std::pair<std::size_t, unsigned>> {};
+
+TEST_P(ShareOutEveryItem, MakesEachOnceAndReportsProgressOnTheCallingThread) {
+  const auto [count, threads] = GetParam();
+  std::vector<std::atomic<int>> made(count);
+  Progress progress;
+  platform::share_out(
+      count, threads, [&](std::size_t page) { ++made.at(page); }, [&](std::size_t done) { progress(done); });
+  for (std::size_t page = 0; page < count; ++page) EXPECT_EQ(made[page].load(), 1) << page;
+  EXPECT_TRUE(progress.on_caller);
+  EXPECT_TRUE(std::is_sorted(progress.counts.begin(), progress.counts.end()));
+  if (count == 0) {
+    EXPECT_TRUE(progress.counts.empty());
+  } else {
+    ASSERT_FALSE(progress.counts.empty());
+    EXPECT_EQ(progress.counts.back(), count);
+    EXPECT_EQ(std::count(progress.counts.begin(), progress.counts.end(), count), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, ShareOutEveryItem,
+                         testing::Values(std::pair{0u, 4u}, std::pair{1u, 4u}, std::pair{3u, 8u},
+                                         std::pair{100u, 1u}, std::pair{100u, 4u}, std::pair{2000u, 8u}));
+
+TEST(ShareOut, TheLowestFailingItemIsRethrownWithEveryItemBeforeItDone) {
+  struct Case {
+    std::vector<std::size_t> failing;
+    unsigned threads;
+  };
+  const Case cases[] = {{{0}, 4}, {{57}, 1}, {{57}, 4}, {{57, 12}, 8}, {{99}, 8}};
+  for (const Case& c : cases) {
+    const std::size_t first = *std::min_element(c.failing.begin(), c.failing.end());
+    SCOPED_TRACE("first failing page " + std::to_string(first) + ", threads " + std::to_string(c.threads));
+    std::vector<std::atomic<int>> made(100);
+    try {
+      platform::share_out(
+          100, c.threads,
+          [&](std::size_t page) {
+            if (std::find(c.failing.begin(), c.failing.end(), page) != c.failing.end())
+              throw std::runtime_error("page " + std::to_string(page));
+            ++made[page];
+          },
+          [](std::size_t) {});
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), "page " + std::to_string(first));
+    }
+    for (std::size_t page = 0; page < first; ++page) EXPECT_EQ(made[page].load(), 1) << page;
+    for (std::size_t page = first; page < 100; ++page) EXPECT_LE(made[page].load(), 1) << page;
+  }
+}
+
+TEST(ShareOut, AnExceptionFromTheProgressStopsEveryThread) {
+  std::atomic<std::size_t> made{0};
+  std::atomic<bool> thrown{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  EXPECT_THROW(platform::share_out(
+                   100000, 4,
+                   [&](std::size_t) {
+                     // The helpers hold back until the progress has thrown, so
+                     // that they cannot have done every item first where
+                     // starting a thread is slow; the bound only guards against
+                     // a hang.
+                     for (int i = 0; std::this_thread::get_id() != caller && !thrown && i < 10000; ++i)
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     ++made;
+                   },
+                   [&](std::size_t done) {
+                     if (done < 10) return;
+                     thrown = true;
+                     throw std::runtime_error("stopped");
+                   }),
+               std::runtime_error);
+  EXPECT_LT(made.load(), 100000u);
+}
+
+
+// A stop begins no more items: the ones begun finish, and the caller is
+// told the work stopped.
+TEST(ShareOut, AStopRequestBeginsNoMoreItemsAndFinishesTheOnesBegun) {
+  for (const unsigned threads : {1u, 4u}) {
+    for (const std::size_t stop_at : {std::size_t{0}, std::size_t{10}}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + ", stop at page " + std::to_string(stop_at));
+      std::stop_source stop;
+      if (stop_at == 0) stop.request_stop();
+      std::atomic<std::size_t> begun{0}, finished{0};
+      std::vector<std::atomic<int>> made(100000);
+      EXPECT_FALSE(platform::share_out(
+          made.size(), threads,
+          [&](std::size_t page) {
+            ++begun;
+            if (page == stop_at) stop.request_stop();
+            ++made[page];
+            ++finished;
+          },
+          [](std::size_t) {}, stop.get_token()));
+      EXPECT_EQ(begun.load(), finished.load());
+      EXPECT_LT(finished.load(), made.size());
+      EXPECT_LE(finished.load(), stop_at + threads);
+      for (std::size_t page = 0; page < made.size(); ++page) ASSERT_LE(made[page].load(), 1) << page;
+    }
+  }
+}
+
+TEST(ShareOut, AStopAfterTheLastItemIsNoStop) {
+  std::stop_source stop;
+  std::size_t made = 0;
+  EXPECT_TRUE(platform::share_out(
+      5, 1, [&](std::size_t) { ++made; },
+      [&](std::size_t done) {
+        if (done == 5) stop.request_stop();
+      },
+      stop.get_token()));
+  EXPECT_EQ(made, 5u);
+}
+
+// Under an affinity of one processor (taskset -c N), the work runs on the
+// calling thread alone.
+TEST(ShareOut, UsesNoMoreThreadsThanTheProcessorsTheProcessMayRunOn) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  std::set<std::thread::id> seen;
+  unsigned processors = 0;
+  std::thread confined([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    processors = platform::thread_budget(0);
+    std::mutex seen_mutex;
+    platform::share_out(200, std::min(8u, platform::thread_budget(0)), [&](std::size_t) {
+      std::lock_guard lock(seen_mutex);
+      seen.insert(std::this_thread::get_id());
+    });
+  });
+  confined.join();
+  EXPECT_EQ(processors, 1u);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace
