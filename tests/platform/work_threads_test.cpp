@@ -1,14 +1,11 @@
 // Work shared out among threads must come out as a loop over the items in
 // order: each item once, the first failure in item order with every item
-// before it done, the progress on the calling thread; and no more threads
-// than the processors the process may run on.
-
-#include <sched.h>
+// before it done, the progress on the calling thread. That it starts no
+// more threads than the processors the process may run on is tested with
+// the processors themselves.
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <chrono>
 #include <stop_token>
@@ -19,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/processors.h"
 #include "platform/work_threads.h"
 
 namespace {
@@ -149,33 +145,6 @@ TEST(ShareOut, AStopAfterTheLastItemIsNoStop) {
       },
       stop.get_token()));
   EXPECT_EQ(made, 5u);
-}
-
-// Under an affinity of one processor (taskset -c N), the work runs on the
-// calling thread alone.
-TEST(ShareOut, UsesNoMoreThreadsThanTheProcessorsTheProcessMayRunOn) {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-  int first = 0;
-  while (!CPU_ISSET(first, &allowed)) ++first;
-  std::set<std::thread::id> seen;
-  unsigned processors = 0;
-  std::thread confined([&] {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    processors = platform::thread_budget(0);
-    std::mutex seen_mutex;
-    platform::share_out(200, std::min(8u, platform::thread_budget(0)), [&](std::size_t) {
-      std::lock_guard lock(seen_mutex);
-      seen.insert(std::this_thread::get_id());
-    });
-  });
-  confined.join();
-  EXPECT_EQ(processors, 1u);
-  EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace
