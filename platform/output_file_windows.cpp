@@ -156,14 +156,4 @@ bool remove_output_file(const std::string& path) {
   throw FileError(path, "cannot remove", reason_of(error));
 }
 
-std::size_t remove_stale_temporaries(const std::string& directory,
-                                     const std::function<bool(std::string_view name)>& is_target) {
-  std::size_t removed = 0;
-  walk_directory(directory, [&](const DirectoryEntry& entry) {
-    const auto target = target_of_temporary(entry.name());
-    if (target && is_target(*target) && entry.is_regular_file() && entry.remove()) ++removed;
-  });
-  return removed;
-}
-
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include "platform/directory_files.h"
 #include "platform/directory_path.h"
+#include "platform/output_file.h"
 
 namespace platform {
 namespace {
@@ -52,6 +54,16 @@ std::optional<std::string_view> target_of_temporary(std::string_view entry) {
   const std::string_view suffix = entry.substr(entry.size() - suffix_length);
   if (suffix.find_first_not_of(suffix_letters) != std::string_view::npos) return std::nullopt;
   return entry.substr(1, marker - 1);
+}
+
+std::size_t remove_stale_temporaries(const std::string& directory,
+                                     const std::function<bool(std::string_view name)>& is_target) {
+  std::size_t removed = 0;
+  walk_directory(directory, [&](const DirectoryEntry& entry) {
+    const auto target = target_of_temporary(entry.name());
+    if (target && is_target(*target) && entry.is_regular_file() && entry.remove()) ++removed;
+  });
+  return removed;
 }
 
 }  // namespace platform
