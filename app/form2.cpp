@@ -64,9 +64,6 @@ Form2::Form2(generator::Module1& module, platform::MessageService& messages, pla
              QWidget* parent)
     : QWidget(parent), module_(&module), messages_(&messages), trace_(&trace) {
   setObjectName(QStringLiteral("Form2"));
-  // A run reads the entry list without its tree; the test bench has the
-  // tree made when it asks for it.
-  module.keep_entry_list = false;
   setWindowTitle(QString::fromUtf8(platform::application_title));
   resize(twips_size(6450, 3930));
   // Smaller, and 「実行」 would be cut off.
@@ -138,7 +135,11 @@ void Form2::Run_Click() {
     // Another run writing into the output directory holds this one back;
     // the status says so until this one can start, and is empty while it
     // writes.
-    module_->on_waiting_for_output_directory = [this, output_dir] {
+    generator::RunOptions options;
+    // A run reads the entry list without its tree; the test bench has the
+    // tree made when it asks for it.
+    options.keep_entry_list = false;
+    options.on_waiting_for_output_directory = [this, output_dir] {
       QMetaObject::invokeMethod(
           Label3,
           [this, output_dir] {
@@ -147,7 +148,7 @@ void Form2::Run_Click() {
           },
           Qt::QueuedConnection);
     };
-    module_->on_done_waiting_for_output_directory = [this] {
+    options.on_done_waiting_for_output_directory = [this] {
       QMetaObject::invokeMethod(
           Label3,
           [this] {
@@ -156,9 +157,8 @@ void Form2::Run_Click() {
           },
           Qt::QueuedConnection);
     };
-    outcome = run_window_work([&] { report = module_->run(input_dir, output_dir, run_stop_.get_token()); }, this);
-    module_->on_waiting_for_output_directory = nullptr;
-    module_->on_done_waiting_for_output_directory = nullptr;
+    outcome =
+        run_window_work([&] { report = module_->run(input_dir, output_dir, options, run_stop_.get_token()); }, this);
     running_ = false;
   }
   Label3->setToolTip(QString());

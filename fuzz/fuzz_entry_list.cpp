@@ -44,10 +44,11 @@ Outcome run_from_records(const Workspace& workspace) {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
-  module.keep_entry_list = false;
+  generator::RunOptions options;
+  options.keep_entry_list = false;
   Outcome outcome;
   try {
-    outcome.warnings = module.run(workspace.in.dir(), workspace.out_from_records.dir()).warnings;
+    outcome.warnings = module.run(workspace.in.dir(), workspace.out_from_records.dir(), options).warnings;
   } catch (const generator::RunError& error) {
     outcome.refusal = error.diagnostic();
   }

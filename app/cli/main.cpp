@@ -100,20 +100,21 @@ int main(int argc, char** argv) {
   generator::Module1 module(messages, trace, generator::Wording::command_line);
   folianth_gen::ProgressLine progress(
       std::cerr, locale_text, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
-  module.threads = command_line.jobs;
-  if (command_line.html5) module.page_format = generator::PageFormat::html5;
+  generator::RunOptions options;
+  options.threads = command_line.jobs;
+  if (command_line.html5) options.page_format = generator::PageFormat::html5;
   // Nothing after the run reads the entry list: an unchanged manual is left
   // as it stands, unparsed.
-  module.skip_unchanged_manual = true;
-  module.keep_entry_list = false;
-  module.prune_stale_pages = command_line.prune;
-  module.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
-  module.on_waiting_for_output_directory = [&module, &locale_text] {
+  options.skip_unchanged_manual = true;
+  options.keep_entry_list = false;
+  options.prune_stale_pages = command_line.prune;
+  options.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
+  options.on_waiting_for_output_directory = [&module, &locale_text] {
     put(std::cerr, locale_text, generator::waiting_for_another_run(module.out_dir) + '\n');
   };
   generator::ManualReport report;
   try {
-    report = module.run(command_line.input_dir, command_line.output_dir);
+    report = module.run(command_line.input_dir, command_line.output_dir, options);
   } catch (const generator::RunError& error) {
     progress.end();
     print(std::cerr, locale_text, error.diagnostic());

@@ -72,8 +72,14 @@ std::vector<platform::Diagnostic> in_line_order(std::vector<platform::Diagnostic
 Module1::Module1(platform::MessageService& messages, platform::DebugTrace& trace, Wording wording)
     : messages_(&messages), trace_(&trace), wording_(wording) {}
 
-ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir, std::stop_token stop) {
+ManualReport Module1::run(std::string_view input_dir, std::string_view output_dir, const RunOptions& options,
+                          std::stop_token stop) {
   last_run_wrote_manual = false;
+  options_ = options;
+  struct DefaultsAfterwards {
+    RunOptions& options;
+    ~DefaultsAfterwards() { options = RunOptions{}; }
+  } defaults_afterwards{options_};
   // Nothing is read or written: "" would stand for the current directory.
   if (input_dir.empty()) throw RunError(empty_directory(wording_, true));
   if (output_dir.empty()) throw RunError(empty_directory(wording_, false));
@@ -86,9 +92,9 @@ ManualReport Module1::run(std::string_view input_dir, std::string_view output_di
   bool waited = false;
   const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory(stop, &waited);
   if (stop.stop_requested()) throw RunStopped();
-  if (waited && on_done_waiting_for_output_directory) on_done_waiting_for_output_directory();
+  if (waited && options_.on_done_waiting_for_output_directory) options_.on_done_waiting_for_output_directory();
   ManualReport report = make_manual(stop);
-  if (prune_stale_pages && report.written) prune(report);
+  if (options_.prune_stale_pages && report.written) prune(report);
   return report;
 }
 
@@ -99,7 +105,8 @@ std::optional<platform::OutputDirectoryLock> Module1::lock_output_directory(std:
         std::in_place, out_dir,
         [&] {
           if (waited) *waited = true;
-          if (on_waiting_for_output_directory) on_waiting_for_output_directory();
+          if (options_.on_waiting_for_output_directory) options_.on_waiting_for_output_directory();
+          if (on_waiting_probe) on_waiting_probe();
         },
         stop);
   } catch (const platform::FileError& failure) {
@@ -130,7 +137,7 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   // After the last run, built alike, only the files it did not leave as
   // this run would write them are written.
   std::optional<RebuildPlan> plan;
-  if (skip_unchanged_manual && inputs) {
+  if (options_.skip_unchanged_manual && inputs) {
     if (std::optional<RunRecord> last = last_record(*inputs)) {
       std::vector<char> standing = standing_files(*last, out_dir);
       if (last->inputs == *inputs && std::all_of(standing.begin(), standing.end(), [](char file) { return file; })) {
@@ -150,7 +157,7 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
   ManualReport report;
-  std::optional<std::vector<EntryRecord>> entries = records_without_tree(keep_entry_list, input.files.list);
+  std::optional<std::vector<EntryRecord>> entries = records_without_tree(options_.keep_entry_list, input.files.list);
   if (entries) {
     list_doc = nullptr;
     if (inputs) tree_to_make_ = inputs->files.front();
@@ -227,7 +234,7 @@ void Module1::check_index_skeleton(CheckedInput& input) {
   if (lines.size() != 1) throw RunError(links_element_count(wording_, path, index_links_element, lines, scan.root_line));
   refuse_placeholder_in_raw_text(wording_, path, scan);
   // An html5 page declares UTF-8 whatever the skeleton says.
-  if (page_format == PageFormat::system_code_page) check_charset(wording_, path, scan, input.skeleton_warnings);
+  if (options_.page_format == PageFormat::system_code_page) check_charset(wording_, path, scan, input.skeleton_warnings);
   check_language(wording_, path, skeleton->documentElement(), input.skeleton_warnings);
 
   input.index_doc = skeleton;
@@ -256,7 +263,7 @@ void Module1::check_content_skeleton(CheckedInput& input) {
     if (scan.placeholder_lines[i].size() > 1)
       input.repeated_placeholders.push_back({i, scan.placeholder_lines[i]});
   }
-  if (page_format == PageFormat::system_code_page)
+  if (options_.page_format == PageFormat::system_code_page)
     check_charset(wording_, path, scan, input.content_skeleton_warnings);
   check_language(wording_, path, input.content.getDoc()->documentElement(), input.content_skeleton_warnings);
 }
@@ -365,12 +372,19 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
       input.index_doc = nullptr;
     }
     TitleIndex title_index = titles.get();
-    std::vector<Digest> pages_made_from = page_sources(entries, title_index, threads);
-    PagePass pass(*messages_, input.content, std::move(title_index), page_format);
+    std::vector<Digest> pages_made_from = page_sources(entries, title_index, options_.threads);
+    PagePass pass(*messages_, input.content, std::move(title_index), options_.page_format);
     trace_->write(paths_trace_line(list_read, pass.path()));
     std::vector<char> to_write;
     if (plan) to_write = plan->pages_to_write(filenames, pages_made_from);
-    pass.write_pages(entries, filenames, out_dir, on_pages_written, threads, input.stop,
+    std::function<void(std::size_t, std::size_t)> pages_written;
+    if (options_.on_pages_written || on_pages_written_probe) {
+      pages_written = [this](std::size_t written, std::size_t total) {
+        if (options_.on_pages_written) options_.on_pages_written(written, total);
+        if (on_pages_written_probe) on_pages_written_probe(written, total);
+      };
+    }
+    pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
                      plan ? &to_write : nullptr);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
@@ -415,7 +429,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
 void Module1::write_index(CheckedInput& input, std::span<const EntryRecord> entries,
                           const std::vector<std::string>& filenames) {
   const std::string path = out_dir + "index.html";
-  if (page_format == PageFormat::html5) {
+  if (options_.page_format == PageFormat::html5) {
     // Declared and written anew: made on the skeleton's tree.
     for (std::size_t i = 0; i < entries.size(); ++i) {
       input.blockquote->appendChild(make_anchor(input.index_doc, filenames[i], entries[i].title()));
@@ -469,7 +483,7 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
   input.files = RunFiles::open(in_dir);
   check_content_skeleton(input);
   // On its own, outside a run, the page's unmatched references go unreported.
-  PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr), page_format);
+  PagePass pass(*messages_, input.content, TitleIndex(list_doc ? list_doc->documentElement() : nullptr), options_.page_format);
   pass.make_entry_page(entry, path);
 }
 

@@ -21,6 +21,7 @@
 #include "generator/pages/page_pass.h"
 #include "generator/run/checked_input.h"
 #include "generator/run/rebuild_plan.h"
+#include "generator/run/run_options.h"
 #include "generator/run/run_paths.h"
 #include "generator/run/run_record.h"
 #include "platform/debug_trace.h"
@@ -42,7 +43,7 @@ struct ManualReport {
   // The pages an earlier, larger run left in the output directory, numbered
   // beyond this run's entries, in the order of their numbers.
   std::vector<std::string> stale_pages;
-  // With Module1::prune_stale_pages: how many of stale_pages were removed,
+  // With RunOptions::prune_stale_pages: how many of stale_pages were removed,
   // and what could not be (one error per page, cannot_remove_page).
   std::size_t pruned = 0;
   std::vector<platform::Diagnostic> prune_failures;
@@ -61,41 +62,11 @@ class Module1 {
   // Whether the last run wrote the manual; false until the first run and
   // after one that stopped on its input or on a file.
   bool last_run_wrote_manual = false;
-  // When set, called while generate_manual writes the entry pages, on the
-  // thread that called it: with the number of pages written so far and the
-  // number of entries. The pages are written on several threads, so counts
-  // may be skipped; the last call has written == total.
-  std::function<void(std::size_t written, std::size_t total)> on_pages_written;
-  // When set, called once by run, on its thread, when another process is
-  // writing into the output directory; run then waits for it to finish.
-  std::function<void()> on_waiting_for_output_directory;
-  // When set, called once by run, on its thread, after such a wait, when the
-  // output directory is this run's and the run goes on.
-  std::function<void()> on_done_waiting_for_output_directory;
-  // When set, a run made from the same inputs as the last one, by the same
-  // program, into an output directory whose files all stand as that run
-  // left them, writes nothing and loads no entry list: list_doc is left
-  // without a document and the report is the one recorded. folianth-gen
-  // sets it; the window does not, since its test bench works on list_doc.
-  bool skip_unchanged_manual = false;
-  // When cleared, run reads the entry list straight into what its pages
-  // need, without list_doc's tree, which is left without a document: a
-  // fraction of the time and memory for a long list. A list the streamed
-  // reader does not stand for exactly is loaded as a tree all the same
-  // (run_paths.h). Otherwise the tree is made from
-  // the same file only when something asks for it (entry_list_tree: the
-  // test bench). folianth-gen and the window clear it.
-  bool keep_entry_list = true;
-  // How the pages are written: as the generator always has, or for today's
-  // web (folianth-gen --html5).
-  PageFormat page_format = PageFormat::system_code_page;
-  // At most this many threads write the pages;
-  // 0 for as many as the processors the process may run on.
-  unsigned threads = 0;
-  // When set, a run that wrote the manual (or found it standing) removes
-  // the pages an earlier, larger run left (ManualReport::stale_pages) before
-  // it lets the output directory's lock go, and gives no warning of them.
-  bool prune_stale_pages = false;
+  // Test seams: when set, called as RunOptions::on_pages_written and
+  // on_waiting_for_output_directory are, after them, by a run and by
+  // generate_manual alike: the windows' tests look into a run here.
+  std::function<void(std::size_t written, std::size_t total)> on_pages_written_probe;
+  std::function<void()> on_waiting_probe;
   // Tells whether the file system of the output directory shows every
   // change of a page in its time stamps (platform::keeps_change_time);
   // where it does not, no record of the run is kept.
@@ -107,7 +78,8 @@ class Module1 {
 
   // One run as the generator window's Run performs it: stores both
   // directories, loads in_dir + "doc1.xml" into a new list_doc (or reads it
-  // without one, see keep_entry_list) and makes the manual of its entries.
+  // without one, see RunOptions::keep_entry_list) and makes the manual of
+  // its entries, as `options` ask, which hold for the length of the run.
   // Every input is loaded and checked before the first file is written, so
   // a run that fails on its input leaves the output directory as it was. What stops the run is thrown as RunError:
   // an empty directory name, an entry list that cannot be loaded ("can't
@@ -118,7 +90,8 @@ class Module1 {
   // at once, and otherwise the run before its next file: the pages begun
   // are finished, each page is the old one or the new one, and RunStopped
   // is thrown. A stopped run is not recorded (run_record.h).
-  ManualReport run(std::string_view input_dir, std::string_view output_dir, std::stop_token stop = {});
+  ManualReport run(std::string_view input_dir, std::string_view output_dir, const RunOptions& options = {},
+                   std::stop_token stop = {});
 
   // Numbers the entries of `root`, writes out_dir + "index.html", then one
   // page per entry. The entries and both skeletons are checked first: a
@@ -216,6 +189,8 @@ class Module1 {
   platform::MessageService* messages_;
   platform::DebugTrace* trace_;
   Wording wording_;
+  // The options of the run in progress; the defaults outside a run.
+  RunOptions options_;
   // The size and digest of the entry list that the last run read without
   // its tree, until entry_list_tree makes it.
   std::optional<InputDigest> tree_to_make_;

@@ -47,7 +47,7 @@ std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
   std::string options = std::string("wording ") + (wording_ == Wording::window ? "window" : "command line");
   // The recorded warnings are in the language of the run that wrote them.
   options += " language " + message_language(wording_);
-  if (page_format == PageFormat::html5) options += " html5";
+  if (options_.page_format == PageFormat::html5) options += " html5";
   return RunInputs{std::move(*files), program_identity(), options};
 }
 

@@ -190,7 +190,7 @@ TEST_F(Form1Test, ProcessKeepsTheOtherWindowFromRunningMeanwhile) {
   std::atomic<int> passes{0};
   bool acted = false;
   std::optional<Qt::CursorShape> cursor;
-  module.on_pages_written = [&](std::size_t written, std::size_t total) {
+  module.on_pages_written_probe = [&](std::size_t written, std::size_t total) {
     if (written == total) ++passes;
     if (acted) return;
     acted = true;
@@ -201,7 +201,7 @@ TEST_F(Form1Test, ProcessKeepsTheOtherWindowFromRunningMeanwhile) {
   };
   QTest::mouseClick(button("Process"), Qt::LeftButton);
   QCoreApplication::processEvents();
-  module.on_pages_written = nullptr;
+  module.on_pages_written_probe = nullptr;
 
   EXPECT_EQ(passes, 1);
   EXPECT_EQ(cursor, Qt::WaitCursor);

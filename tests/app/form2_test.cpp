@@ -287,7 +287,7 @@ TEST_F(Form2RunTest, ARunHeldBackByAnotherRunSaysItWaitsThenReadsDone) {
   });
   poll.start(10);
   std::optional<QString> while_writing;
-  module.on_pages_written = [&](std::size_t, std::size_t) {
+  module.on_pages_written_probe = [&](std::size_t, std::size_t) {
     if (!while_writing) app_testing::on_gui_thread([&] { while_writing = status(); });
   };
 
@@ -330,7 +330,7 @@ class Form2DuringARunTest : public Form2RunTest {
   void during_the_next_run(std::function<void()> during) {
     during_ = std::move(during);
     acted_ = false;
-    module.on_pages_written = [this](std::size_t written, std::size_t total) {
+    module.on_pages_written_probe = [this](std::size_t written, std::size_t total) {
       if (written == total) ++passes_;
       if (acted_) return;
       acted_ = true;
@@ -396,7 +396,7 @@ TEST_F(Form2DuringARunTest, TheWindowShowsItIsBusyKeepsDoneAndTakesNoInput) {
   EXPECT_TRUE(after.pickers_enabled);
   EXPECT_EQ(after.cursor, std::nullopt);
   EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("Run"));
-  module.on_pages_written = nullptr;
+  module.on_pages_written_probe = nullptr;
   press_run();
   EXPECT_EQ(status(), QStringLiteral("完了"));
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
@@ -476,7 +476,6 @@ TEST_F(Form2RunTest, ClosingWhileTheRunWaitsForAnotherRunEndsTheWaitAndWritesNot
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(fs::is_empty(out.path()));
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
-  EXPECT_FALSE(module.on_waiting_for_output_directory);
 }
 
 // Counts the paint events of a window.
@@ -503,7 +502,7 @@ TEST_F(Form2DuringARunTest, TheTestBenchIsPaintedWhileARunWorks) {
   PaintCounter counter;
   bench->installEventFilter(&counter);
   bool painted = false;
-  module.on_pages_written = [&](std::size_t, std::size_t) {
+  module.on_pages_written_probe = [&](std::size_t, std::size_t) {
     if (painted) return;
     const int before = counter.paints;
     app_testing::on_gui_thread([bench] { bench->update(); });

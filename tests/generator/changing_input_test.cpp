@@ -79,8 +79,8 @@ TEST_P(ChangingInputTest, LeavesTheRunOfTheFileItOpenedOrStopsIt) {
   in.write(c.file, version.old_bytes);
   const std::map<std::string, std::string> old_manual = manual_of(old_list);
 
-  module.skip_unchanged_manual = true;
-  module.keep_entry_list = c.keep_entry_list;
+  options.skip_unchanged_manual = true;
+  options.keep_entry_list = c.keep_entry_list;
   module.on_inputs_digested = [&] {
     if (c.by_rename) {
       in.write("new.xml", version.new_bytes);
@@ -90,7 +90,7 @@ TEST_P(ChangingInputTest, LeavesTheRunOfTheFileItOpenedOrStopsIt) {
     }
   };
   try {
-    module.run(in.path().string(), out.path().string());
+    module.run(in.path().string(), out.path().string(), options);
     ADD_FAILURE() << "the run went on over a changed file";
   } catch (const generator::RunError& error) {
     EXPECT_EQ(error.diagnostic().path, in.file(c.file));
@@ -102,7 +102,7 @@ TEST_P(ChangingInputTest, LeavesTheRunOfTheFileItOpenedOrStopsIt) {
   // new file.
   module.on_inputs_digested = nullptr;
   const std::string new_list = c.file == "doc1.xml" ? version.new_bytes : old_list;
-  EXPECT_TRUE(module.run(in.path().string(), out.path().string()).written);
+  EXPECT_TRUE(module.run(in.path().string(), out.path().string(), options).written);
   EXPECT_EQ(files_of(out.path()), manual_of(new_list));
   EXPECT_NE(files_of(out.path()), old_manual);
 }

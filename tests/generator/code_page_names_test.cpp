@@ -32,10 +32,11 @@ TEST_P(CodePageNames, ReadTheListAndJudgeTheSkeleton) {
                            (c.read_as_code_page_932 ? wave_and_circled_one : "t") + "</title></e></list>");
   for (const bool keep_tree : {true, false}) {
     SCOPED_TRACE(keep_tree ? "from the tree" : "from records");
-    module.keep_entry_list = keep_tree;
+    generator::RunOptions options;
+    options.keep_entry_list = keep_tree;
     generator::ManualReport report;
     try {
-      report = module.run(in.dir(), out.dir());
+      report = module.run(in.dir(), out.dir(), options);
     } catch (const std::exception& failure) {
       ADD_FAILURE() << failure.what();
       continue;

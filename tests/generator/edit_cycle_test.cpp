@@ -120,12 +120,13 @@ class EditCycleTest : public ::testing::TestWithParam<std::tuple<Edit, bool, Ske
     platform::RecordedMessages messages;
     platform::RecordedTrace trace;
     generator::Module1 module(messages, trace);
-    module.keep_entry_list = std::get<1>(GetParam());
-    module.skip_unchanged_manual = after_a_run;
+    generator::RunOptions options;
+    options.keep_entry_list = std::get<1>(GetParam());
+    options.skip_unchanged_manual = after_a_run;
     in.write("cont-skel2.xml", std::get<2>(GetParam()).content);
     Run made;
-    module.on_pages_written = [&](std::size_t, std::size_t total) { made.pages_written = total; };
-    made.report = module.run(in.path().string(), out.path().string());
+    options.on_pages_written = [&](std::size_t, std::size_t total) { made.pages_written = total; };
+    made.report = module.run(in.path().string(), out.path().string(), options);
     made.messages = messages.texts;
     return made;
   }

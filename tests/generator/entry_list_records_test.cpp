@@ -35,10 +35,11 @@ Outcome run(const testing_support::InputDir& in, bool keep_entry_list) {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
-  module.keep_entry_list = keep_entry_list;
+  generator::RunOptions options;
+  options.keep_entry_list = keep_entry_list;
   Outcome outcome;
   try {
-    outcome.warnings = module.run(in.dir(), out.dir()).warnings;
+    outcome.warnings = module.run(in.dir(), out.dir(), options).warnings;
   } catch (const generator::RunError& refused) {
     outcome.refusal = refused.diagnostic();
   }
@@ -85,9 +86,10 @@ std::string tree_after_run(const testing_support::InputDir& in, bool keep_entry_
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
-  module.keep_entry_list = keep_entry_list;
+  generator::RunOptions options;
+  options.keep_entry_list = keep_entry_list;
   try {
-    module.run(in.dir(), out.dir());
+    module.run(in.dir(), out.dir(), options);
   } catch (const generator::RunError&) {
   }
   held_after_run = module.list_doc != nullptr;
@@ -112,8 +114,9 @@ TEST(EntryListTree, AListChangedSinceTheRunIsRefusedNotReadAnew) {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module(messages, trace);
-  module.keep_entry_list = false;
-  module.run(in.dir(), out.dir());
+  generator::RunOptions options;
+  options.keep_entry_list = false;
+  module.run(in.dir(), out.dir(), options);
   in.write("doc1.xml", "<list><e><title>u</title></e></list>");
   EXPECT_THROW(module.entry_list_tree(), generator::RunError);
   EXPECT_EQ(module.list_doc, nullptr);

@@ -226,10 +226,10 @@ TEST_F(ManualTest, ARunAskedToStopBeforeItWritesWritesNothing) {
   in.write("doc1.xml", numbered_entries(3));
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "with the tree" : "records only");
-    module.keep_entry_list = keep;
+    options.keep_entry_list = keep;
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(module.run(in.path().string(), out.path().string(), stop.get_token()), generator::RunStopped);
+    EXPECT_THROW(module.run(in.path().string(), out.path().string(), options, stop.get_token()), generator::RunStopped);
     EXPECT_TRUE(nothing_written());
   }
 }

@@ -33,7 +33,7 @@ class ManualTest : public ::testing::Test {
  protected:
   generator::ManualReport run(const std::string& doc1) {
     in.write("doc1.xml", doc1);
-    return module.run(in.path().string(), out.path().string());
+    return module.run(in.path().string(), out.path().string(), options);
   }
   // The warnings about the entry list.
   std::vector<std::string> entry_list_warnings(const generator::ManualReport& report) const {
@@ -47,6 +47,8 @@ class ManualTest : public ::testing::Test {
   platform::RecordedMessages messages;
   platform::RecordedTrace trace;
   generator::Module1 module{messages, trace};
+  // What the fixture's run is asked to do.
+  generator::RunOptions options;
 };
 
 }  // namespace generator_testing

@@ -30,7 +30,7 @@ class OutputLockTest : public ManualTest {};
 
 TEST_F(OutputLockTest, PagesPrunedAreRemovedBeforeAnotherRunMayWrite) {
   run(entries(5));
-  module.prune_stale_pages = true;
+  options.prune_stale_pages = true;
 
   // A second run of five entries starts while this one writes its two
   // pages, and waits for the lock; it must find its pages at the end.
@@ -40,11 +40,12 @@ TEST_F(OutputLockTest, PagesPrunedAreRemovedBeforeAnotherRunMayWrite) {
   platform::RecordedTrace other_trace;
   generator::Module1 other(other_messages, other_trace);
   std::promise<void> other_waits;
-  other.on_waiting_for_output_directory = [&] { other_waits.set_value(); };
+  generator::RunOptions other_options;
+  other_options.on_waiting_for_output_directory = [&] { other_waits.set_value(); };
   std::future<generator::ManualReport> other_report;
-  module.on_pages_written = [&](std::size_t written, std::size_t total) {
+  options.on_pages_written = [&](std::size_t written, std::size_t total) {
     if (written != total || other_report.valid()) return;
-    other_report = std::async(std::launch::async, [&] { return other.run(other_in.path().string(), out.path().string()); });
+    other_report = std::async(std::launch::async, [&] { return other.run(other_in.path().string(), out.path().string(), other_options); });
     other_waits.get_future().wait();
   };
 
@@ -60,10 +61,10 @@ TEST_F(OutputLockTest, PagesPrunedAreRemovedBeforeAnotherRunMayWrite) {
 TEST_F(OutputLockTest, PruningGivesNoWarningOfThePagesItRemoved) {
   // The skeletons' warnings, and none about pages left.
   const std::vector<platform::Diagnostic> warnings = run(entries(3)).warnings;
-  module.prune_stale_pages = true;
+  options.prune_stale_pages = true;
   for (const bool skip : {false, true}) {
     out.write("a004.html", "<html>old</html>\r\n");
-    module.skip_unchanged_manual = skip;
+    options.skip_unchanged_manual = skip;
     const generator::ManualReport report = run(entries(3));
     EXPECT_EQ(report.warnings, warnings) << skip;
     EXPECT_EQ(report.pruned, 1u) << skip;
@@ -88,7 +89,7 @@ TEST_F(OutputLockTest, GenerateManualWaitsForARunHoldingTheLock) {
   ::close(held[0]);
   ::close(held[1]);
   int waits = 0;
-  module.on_waiting_for_output_directory = [&] {
+  module.on_waiting_probe = [&] {
     ++waits;
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);

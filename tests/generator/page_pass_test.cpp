@@ -36,7 +36,7 @@ std::string entries_with_missing_references(int count) {
 
 TEST_F(ManualTest, ManyPagesGiveTheirWarningsAndProgressInEntryOrder) {
   std::vector<std::pair<std::size_t, std::size_t>> calls;
-  module.on_pages_written = [&](std::size_t written, std::size_t total) { calls.emplace_back(written, total); };
+  options.on_pages_written = [&](std::size_t written, std::size_t total) { calls.emplace_back(written, total); };
   generator::ManualReport report = run(entries_with_missing_references(300));
   const std::vector<std::string> warnings = entry_list_warnings(report);
   ASSERT_EQ(warnings.size(), 300u);

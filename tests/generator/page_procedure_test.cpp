@@ -69,8 +69,9 @@ TEST_P(PageProcedureTest, EveryPageIsTheProceduresAndTheWarningSaysWhatHappened)
   for (const bool keep_tree : {true, false}) {
     std::filesystem::remove_all(out.path());
     std::filesystem::create_directory(out.path());
-    module.keep_entry_list = keep_tree;
-    const generator::ManualReport report = module.run(in.dir(), out.dir());
+    generator::RunOptions options;
+    options.keep_entry_list = keep_tree;
+    const generator::ManualReport report = module.run(in.dir(), out.dir(), options);
     ASSERT_TRUE(report.written);
     EXPECT_EQ(written(), expected) << (keep_tree ? "from the tree" : "from records");
     const bool warned = !placeholder_warnings(report, in.file("cont-skel2.xml")).empty();

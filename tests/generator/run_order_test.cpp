@@ -48,10 +48,11 @@ TEST_P(RunOrderTest, ReportsTheFirstFaultTheRunComesTo) {
   }
   for (const bool keep_tree : {true, false}) {
     SCOPED_TRACE(keep_tree ? "from the tree" : "from records");
-    command_line.keep_entry_list = keep_tree;
+    generator::RunOptions options;
+    options.keep_entry_list = keep_tree;
     std::string error;
     try {
-      const generator::ManualReport report = command_line.run(in.dir(), out.dir());
+      const generator::ManualReport report = command_line.run(in.dir(), out.dir(), options);
       EXPECT_TRUE(report.written);
     } catch (const generator::RunError& failure) {
       error = platform::command_line_text(failure.diagnostic());

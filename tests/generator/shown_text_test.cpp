@@ -31,7 +31,7 @@ TEST_P(ShownTextTest, WarnsOnlyAboutTextThatIsShown) {
                                  "</body></html>");
   for (const bool keep_tree : {true, false}) {
     SCOPED_TRACE(keep_tree ? "from the tree" : "from records");
-    module.keep_entry_list = keep_tree;
+    options.keep_entry_list = keep_tree;
     const generator::ManualReport report = run(entry_list(GetParam().entries));
     std::vector<std::string> found;
     for (const std::string& warning : entry_list_warnings(report))

@@ -36,14 +36,14 @@ class UnchangedManualTest : public ManualTest, public ::testing::WithParamInterf
 
 TEST_P(UnchangedManualTest, IsLeftAsItStandsOnlyWhenNothingChanged) {
   const Change& c = GetParam();
-  module.skip_unchanged_manual = true;
+  options.skip_unchanged_manual = true;
   const generator::ManualReport first = run(two_entries);
   ASSERT_TRUE(first.written);
   ASSERT_TRUE(out.exists(std::string(generator::run_record_name)));
   const std::string page = out.read("a002.html");
 
   c.make(in, out);
-  const generator::ManualReport second = module.run(in.path().string(), out.path().string());
+  const generator::ManualReport second = module.run(in.path().string(), out.path().string(), options);
 
   EXPECT_TRUE(second.written);
   // Only a run that was made parsed the entry list.
@@ -85,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UnchangedManualTest, IsMadeAgainWhenTheCallerKeepsTheEntryList) {
   run(two_entries);
-  const generator::ManualReport second = module.run(in.path().string(), out.path().string());
+  const generator::ManualReport second = module.run(in.path().string(), out.path().string(), options);
   EXPECT_TRUE(second.written);
   ASSERT_NE(module.list_doc, nullptr);
   EXPECT_NE(module.list_doc->documentElement(), nullptr);
 }
 
 TEST_F(UnchangedManualTest, TellsAgainOfPagesAnEarlierRunLeft) {
-  module.skip_unchanged_manual = true;
+  options.skip_unchanged_manual = true;
   run(two_entries);
   out.write("a007.html", "<html>old</html>\r\n");
-  const generator::ManualReport second = module.run(in.path().string(), out.path().string());
+  const generator::ManualReport second = module.run(in.path().string(), out.path().string(), options);
   ASSERT_EQ(module.list_doc, nullptr);
   EXPECT_EQ(second.stale_pages, std::vector<std::string>{"a007.html"});
   ASSERT_FALSE(second.warnings.empty());
@@ -105,7 +105,7 @@ TEST_F(UnchangedManualTest, TellsAgainOfPagesAnEarlierRunLeft) {
 // author's machine in it, and yet a skip gives the recorded warnings placed
 // in the files as this run names them.
 TEST_F(UnchangedManualTest, RecordNamesNoDirectoryAndASkipGivesTheWarningsWithThePresentPaths) {
-  module.skip_unchanged_manual = true;
+  options.skip_unchanged_manual = true;
   const generator::ManualReport first = run(two_entries);
   ASSERT_FALSE(first.warnings.empty());
   const std::string record = out.read(std::string(generator::run_record_name));
@@ -122,7 +122,7 @@ TEST_F(UnchangedManualTest, RecordNamesNoDirectoryAndASkipGivesTheWarningsWithTh
   // The same directories, named another way.
   const std::string in_again = (in.path() / "." / "").string();
   const std::string out_again = (out.path() / "." / "").string();
-  const generator::ManualReport second = module.run(in_again, out_again);
+  const generator::ManualReport second = module.run(in_again, out_again, options);
   ASSERT_EQ(module.list_doc, nullptr) << "not skipped";
   ASSERT_EQ(second.warnings.size(), first.warnings.size());
   for (std::size_t i = 0; i < first.warnings.size(); ++i) {
@@ -134,37 +134,37 @@ TEST_F(UnchangedManualTest, RecordNamesNoDirectoryAndASkipGivesTheWarningsWithTh
 }
 
 TEST_F(UnchangedManualTest, IsMadeInFullWhereTheFileSystemKeepsNoChangeTimeOfItsOwn) {
-  module.skip_unchanged_manual = true;
+  options.skip_unchanged_manual = true;
   run(two_entries);
   ASSERT_TRUE(out.exists(std::string(generator::run_record_name)));
   module.output_keeps_change_time = [](const std::string&) { return false; };
   for (int again = 0; again < 2; ++again) {
-    EXPECT_TRUE(module.run(in.path().string(), out.path().string()).written);
+    EXPECT_TRUE(module.run(in.path().string(), out.path().string(), options).written);
     EXPECT_NE(module.list_doc, nullptr) << again;
     EXPECT_FALSE(out.exists(std::string(generator::run_record_name))) << again;
   }
 }
 
 TEST_F(UnchangedManualTest, APageWithATimeInTheFutureIsMendedByOneFullRun) {
-  module.skip_unchanged_manual = true;
+  options.skip_unchanged_manual = true;
   run(two_entries);
   const fs::path page = out.path() / "a002.html";
   fs::last_write_time(page, fs::file_time_type::clock::now() + std::chrono::hours(24 * 30));
-  module.run(in.path().string(), out.path().string());
+  module.run(in.path().string(), out.path().string(), options);
   EXPECT_NE(module.list_doc, nullptr) << "the page was changed: a full run";
-  module.run(in.path().string(), out.path().string());
+  module.run(in.path().string(), out.path().string(), options);
   EXPECT_EQ(module.list_doc, nullptr) << "not skipped after the full run";
 }
 
 TEST_F(UnchangedManualTest, ARecordLargerThanTheRunCouldWriteIsNotTaken) {
-  module.skip_unchanged_manual = true;
+  options.skip_unchanged_manual = true;
   run(two_entries);
   std::optional<generator::RunRecord> record = generator::load_run_record(out.dir());
   ASSERT_TRUE(record);
   // Current in every other way, but too large for inputs of these sizes.
   record->warnings.front().text = std::string(std::size_t{2} << 20, 'w');
   generator::save_run_record(out.dir(), *record);
-  module.run(in.path().string(), out.path().string());
+  module.run(in.path().string(), out.path().string(), options);
   EXPECT_NE(module.list_doc, nullptr) << "skipped over the large record";
 }
 
