@@ -125,9 +125,6 @@ platform::Diagnostic template_file_not_loaded(const std::string& path);
 
 // --- Two runs into one output directory ---
 
-// What folianth-gen says once, on standard error, when another run is
-// writing into `dir` and this one waits for it; without a line end.
-std::string waiting_for_another_run(std::string_view dir);
 // What the window's status says meanwhile, and its tool tip.
 std::string waiting_status();
 std::string waiting_status_detail(std::string_view dir);
@@ -137,35 +134,8 @@ std::string waiting_status_detail(std::string_view dir);
 // Its name: the place of a problem that belongs to no file.
 inline constexpr const char* program_name = "folianth-gen";
 
-// What is wrong with a command line.
-enum class UsageProblem {
-  no_directories,
-  no_output_directory,
-  extra_argument,  // `argument` is the first one too many
-  empty_input_directory,
-  empty_output_directory,
-  unknown_option,  // `argument` is the option as written
-  ambiguous_option,  // `argument` is the abbreviation as written
-  option_needs_argument,  // `argument` is the option
-  option_takes_no_argument,  // `argument` is the option
-  invalid_jobs,  // `argument` is the value given to -j
-};
-std::string usage_problem_text(UsageProblem problem, std::string_view argument = {});
-
-// A problem of the program itself, placed at its name.
-platform::Diagnostic program_problem(std::string text, std::string cause = {});
-// The output directory, or the parent `path` of it, could not be made.
-platform::Diagnostic directory_not_made(const std::string& path, std::string reason);
-// Standard output could not be written, for `reason`.
-platform::Diagnostic standard_output_failed(std::string reason);
 // --prune could not remove the page `path`.
 platform::Diagnostic cannot_remove_page(const std::string& path, std::string reason);
 
-// The summary after a run that wrote the manual, without a line end.
-std::string manual_written(std::size_t entries, std::string_view out_dir, std::size_t warnings);
-// What --prune removed, without a line end.
-std::string pages_pruned(std::size_t removed);
-// The progress line while the pages are written, without a line end.
-std::string pages_being_written(std::size_t written, std::size_t total);
 
 }  // namespace generator

@@ -1,3 +1,4 @@
+#include "app/cli/cli_messages.h"
 #include "app/cli/command_line.h"
 
 #include <getopt.h>
@@ -10,8 +11,6 @@
 
 namespace folianth_gen {
 namespace {
-
-using generator::UsageProblem;
 
 const char* const usage_line = generator::N_("usage: folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR\n");
 
@@ -55,10 +54,10 @@ std::string long_option_error(std::string_view arg) {
       ++matches;
     }
   }
-  if (matches > 1) return generator::usage_problem_text(UsageProblem::ambiguous_option, arg);
+  if (matches > 1) return usage_problem_text(UsageProblem::ambiguous_option, arg);
   if (matches == 1 && match->has_arg == no_argument && arg.find('=') != std::string_view::npos)
-    return generator::usage_problem_text(UsageProblem::option_takes_no_argument, std::string("--") + match->name);
-  return generator::usage_problem_text(UsageProblem::unknown_option, arg);
+    return usage_problem_text(UsageProblem::option_takes_no_argument, std::string("--") + match->name);
+  return usage_problem_text(UsageProblem::unknown_option, arg);
 }
 
 // The number of -j: a whole number from 1.
@@ -73,12 +72,12 @@ bool read_jobs(std::string_view text, unsigned& jobs) {
 // The directories, checked once every option is read: --help and --version
 // need none.
 std::string operand_error(const std::vector<std::string>& operands) {
-  if (operands.empty()) return generator::usage_problem_text(UsageProblem::no_directories);
-  if (operands.size() == 1) return generator::usage_problem_text(UsageProblem::no_output_directory);
-  if (operands.size() > 2) return generator::usage_problem_text(UsageProblem::extra_argument, operands[2]);
+  if (operands.empty()) return usage_problem_text(UsageProblem::no_directories);
+  if (operands.size() == 1) return usage_problem_text(UsageProblem::no_output_directory);
+  if (operands.size() > 2) return usage_problem_text(UsageProblem::extra_argument, operands[2]);
   // An empty name would stand for the current directory without saying so.
-  if (operands[0].empty()) return generator::usage_problem_text(UsageProblem::empty_input_directory);
-  if (operands[1].empty()) return generator::usage_problem_text(UsageProblem::empty_output_directory);
+  if (operands[0].empty()) return usage_problem_text(UsageProblem::empty_input_directory);
+  if (operands[1].empty()) return usage_problem_text(UsageProblem::empty_output_directory);
   return {};
 }
 
@@ -109,11 +108,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       case option_prune: line.prune = true; break;
       case option_html5: line.html5 = true; break;
       case 'j':
-        if (!read_jobs(optarg, line.jobs)) error = generator::usage_problem_text(UsageProblem::invalid_jobs, optarg);
+        if (!read_jobs(optarg, line.jobs)) error = usage_problem_text(UsageProblem::invalid_jobs, optarg);
         break;
       case ':':
         // A missing argument ends its word, long or short.
-        error = generator::usage_problem_text(UsageProblem::option_needs_argument,
+        error = usage_problem_text(UsageProblem::option_needs_argument,
                                               std::string_view(argv[optind - 1]).starts_with("--") ? "--jobs" : "-j");
         break;
       default:
@@ -122,7 +121,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         // the letter for an unknown short one. A long option is always the
         // whole of the word before optind.
         if (optopt == 0 || is_option_code(optopt)) error = long_option_error(argv[optind - 1]);
-        else error = generator::usage_problem_text(UsageProblem::unknown_option, std::string("-") + static_cast<char>(optopt));
+        else error = usage_problem_text(UsageProblem::unknown_option, std::string("-") + static_cast<char>(optopt));
     }
     if (line.usage_error.empty()) line.usage_error = error;
   }

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "app/cli/cli_messages.h"
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
 #include "app/cli/output_directory.h"
@@ -58,7 +59,7 @@ int finish_standard_output(const platform::LocaleText& locale_text, int status) 
   std::cout.flush();
   if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
     const int failure = errno != 0 ? errno : EIO;
-    print(std::cerr, locale_text, generator::standard_output_failed(platform::error_text(failure)));
+    print(std::cerr, locale_text, folianth_gen::standard_output_failed(platform::error_text(failure)));
     return exit_failed;
   }
   return status;
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   const folianth_gen::CommandLine command_line =
       folianth_gen::parse_command_line(platform::program_arguments(argc, argv));
   if (!command_line.usage_error.empty()) {
-    print(std::cerr, locale_text, generator::program_problem(command_line.usage_error));
+    print(std::cerr, locale_text, folianth_gen::program_problem(command_line.usage_error));
     put(std::cerr, locale_text, folianth_gen::usage_text());
     return exit_usage;
   }
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   options.prune_stale_pages = command_line.prune;
   options.on_pages_written = [&progress](std::size_t written, std::size_t total) { progress.update(written, total); };
   options.on_waiting_for_output_directory = [&module, &locale_text] {
-    put(std::cerr, locale_text, generator::waiting_for_another_run(module.out_dir) + '\n');
+    put(std::cerr, locale_text, folianth_gen::waiting_for_another_run(module.out_dir) + '\n');
   };
   generator::ManualReport report;
   try {
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     return exit_failed;
   } catch (const std::exception& error) {
     progress.end();
-    print(std::cerr, locale_text, generator::program_problem(error.what()));
+    print(std::cerr, locale_text, folianth_gen::program_problem(error.what()));
     return exit_failed;
   }
   progress.end();
@@ -129,12 +130,12 @@ int main(int argc, char** argv) {
   if (!report.written) return exit_failed;
   if (!command_line.quiet)
     put(std::cout, locale_text,
-        generator::manual_written(report.entries, module.out_dir, report.warnings.size()) + '\n');
+        folianth_gen::manual_written(report.entries, module.out_dir, report.warnings.size()) + '\n');
   int status = exit_written;
   if (command_line.fatal_warnings && !report.warnings.empty()) status = exit_failed;
   if (command_line.prune) {
     for (const auto& failure : report.prune_failures) print(std::cerr, locale_text, failure);
-    if (!command_line.quiet) put(std::cout, locale_text, generator::pages_pruned(report.pruned) + '\n');
+    if (!command_line.quiet) put(std::cout, locale_text, folianth_gen::pages_pruned(report.pruned) + '\n');
     if (!report.prune_failures.empty()) status = exit_failed;
   }
   // Everything is written. What the run still holds (the entries' records

@@ -1,3 +1,4 @@
+#include "app/cli/cli_messages.h"
 #include "app/cli/output_directory.h"
 
 #include <cerrno>
@@ -24,13 +25,13 @@ std::optional<platform::Diagnostic> make_output_directory(const std::string& dir
     const bool is_a_drive = separators.size() > 1 && part.size() == 2 && part[1] == ':';
     if (names_a_directory && !is_a_drive) {
       const int error = platform::make_directory(part);
-      if (error != 0 && error != EEXIST) return generator::directory_not_made(part, platform::error_text(error));
+      if (error != 0 && error != EEXIST) return directory_not_made(part, platform::error_text(error));
     }
     if (end == std::string::npos) break;
   }
   if (is_directory(dir)) return std::nullopt;
   // A file of that name stands there.
-  return generator::directory_not_made(dir, platform::error_text(EEXIST));
+  return directory_not_made(dir, platform::error_text(EEXIST));
 }
 
 }  // namespace folianth_gen

@@ -10,7 +10,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cd "$source" || exit 1
 xgettext --language=C++ --from-code=UTF-8 --keyword=say:2 --keyword=say_plural:2,3 --keyword=N_ \
-  --output="$stage/folianth.pot" generator/*.cpp app/cli/*.cpp bench/*.cpp app/*.cpp || exit 1
+  --output="$stage/folianth.pot" generator/*.cpp generator/*/*.cpp app/cli/*.cpp bench/*.cpp app/*.cpp || exit 1
 msgcmp po/ja.po "$stage/folianth.pot" || { echo "FAIL: po/ja.po lacks a message the code uses" >&2; exit 1; }
 statistics=$(LC_ALL=C msgfmt --check --statistics --output-file=/dev/null po/ja.po 2>&1) ||
   { echo "FAIL: msgfmt --check: $statistics" >&2; exit 1; }
