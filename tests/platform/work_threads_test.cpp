@@ -91,10 +91,13 @@ TEST(ShareOut, AnExceptionFromTheProgressStopsEveryThread) {
                    100000, 4,
                    [&](std::size_t) {
                      // The helpers hold back until the progress has thrown, so
-                     // that they cannot have done every item first where
-                     // starting a thread is slow; the bound only guards against
-                     // a hang.
-                     for (int i = 0; std::this_thread::get_id() != caller && !thrown && i < 10000; ++i)
+                     // that they cannot have done every item first where the
+                     // calling thread is slow to be scheduled; the deadline
+                     // only guards against a hang. Timed by the clock, not by
+                     // counting sleeps, which some systems cut short.
+                     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                     while (std::this_thread::get_id() != caller && !thrown &&
+                            std::chrono::steady_clock::now() < deadline)
                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                      ++made;
                    },
