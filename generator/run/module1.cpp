@@ -302,20 +302,20 @@ ManualReport Module1::generate_manual(const dom::NodePtr& root) {
   const std::optional<platform::OutputDirectoryLock> lock = lock_output_directory({}, nullptr);
   CheckedInput input;
   input.files = RunFiles::open(in_dir);
-  try {
-    check_index_skeleton(input);
-  } catch (const RunError& failure) {
-    messages_->show(platform::box_text(failure.diagnostic()));
-    return report;
-  }
+  if (!passes_or_shown([&] { check_index_skeleton(input); })) return report;
   check_entries(wording_, root, entry_list_path(root));
+  if (root->hasChildNodes() && !passes_or_shown([&] { check_content_skeleton(input); })) return report;
+  return write_from_tree(root, input);
+}
+
+bool Module1::passes_or_shown(const std::function<void()>& check) const {
   try {
-    if (root->hasChildNodes()) check_content_skeleton(input);
+    check();
   } catch (const RunError& failure) {
     messages_->show(platform::box_text(failure.diagnostic()));
-    return report;
+    return false;
   }
-  return write_from_tree(root, input);
+  return true;
 }
 
 ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& input, const RebuildPlan* plan,
@@ -451,12 +451,7 @@ void Module1::write_index(CheckedInput& input, std::span<const EntryRecord> entr
 bool Module1::load_index_skeleton(dom::DocumentPtr& doc, dom::NodePtr& blockquote) {
   CheckedInput input;
   input.files = RunFiles::open(in_dir);
-  try {
-    check_index_skeleton(input);
-  } catch (const RunError& failure) {
-    messages_->show(platform::box_text(failure.diagnostic()));
-    return false;
-  }
+  if (!passes_or_shown([&] { check_index_skeleton(input); })) return false;
   doc = input.index_doc;
   blockquote = input.blockquote;
   return true;

@@ -150,6 +150,10 @@ class Module1 {
   void refuse_changed_inputs(const RunFiles& files) const;
   void check_input(const dom::NodePtr& root, CheckedInput& input);
   void check_index_skeleton(CheckedInput& input);
+  // Runs `check`; a RunError from it is shown in a message box, as the
+  // procedures called on their own report a skeleton that does not load,
+  // and gives false.
+  bool passes_or_shown(const std::function<void()>& check) const;
   void check_content_skeleton(CheckedInput& input);
 
   // Writes the manual of the entries under `root` from the checked input,

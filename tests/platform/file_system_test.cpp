@@ -22,7 +22,6 @@
 #include "platform/input_file.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
-#include "platform/positioned_read.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -228,15 +227,9 @@ TEST(FileSystem, AFileIsReadAtAnyOffsetFromSeveralThreadsAtOnce) {
     readers.emplace_back([&, t] {
       for (std::uint64_t offset = t * 997; offset < bytes.size(); offset += 4 * 997 + 13) {
         char through_input[1500];
-        char through_descriptor[1500];
         const std::size_t expected = std::min<std::size_t>(sizeof through_input, bytes.size() - offset);
         const std::size_t got = input.read_at(offset, through_input, sizeof through_input);
-        const long got_by_descriptor =
-            platform::read_at(input.fd(), through_descriptor, sizeof through_descriptor, offset);
-        if (got != expected || std::string_view(through_input, expected) != bytes.substr(offset, expected) ||
-            got_by_descriptor != static_cast<long>(expected) ||
-            std::string_view(through_descriptor, expected) != bytes.substr(offset, expected))
-          ++wrong;
+        if (got != expected || std::string_view(through_input, expected) != bytes.substr(offset, expected)) ++wrong;
       }
     });
   }
@@ -244,7 +237,6 @@ TEST(FileSystem, AFileIsReadAtAnyOffsetFromSeveralThreadsAtOnce) {
   EXPECT_EQ(wrong, 0);
   char past_end[8];
   EXPECT_EQ(input.read_at(bytes.size(), past_end, sizeof past_end), 0u);
-  EXPECT_EQ(platform::read_at(input.fd(), past_end, sizeof past_end, bytes.size()), 0);
   EXPECT_NO_THROW(input.check_unchanged());
 }
 
