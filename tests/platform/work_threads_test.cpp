@@ -119,11 +119,12 @@ TEST(ShareOut, AStopRequestBeginsNoMoreItemsAndFinishesTheOnesBegun) {
       SCOPED_TRACE("threads " + std::to_string(threads) + ", stop at page " + std::to_string(stop_at));
       std::stop_source stop;
       if (stop_at == 0) stop.request_stop();
-      std::atomic<std::size_t> begun{0}, finished{0};
+      std::atomic<std::size_t> begun{0}, finished{0}, begun_after_stop{0};
       std::vector<std::atomic<int>> made(100000);
       EXPECT_FALSE(platform::share_out(
           made.size(), threads,
           [&](std::size_t page) {
+            if (stop.stop_requested()) ++begun_after_stop;
             ++begun;
             if (page == stop_at) stop.request_stop();
             ++made[page];
@@ -132,7 +133,11 @@ TEST(ShareOut, AStopRequestBeginsNoMoreItemsAndFinishesTheOnesBegun) {
           [](std::size_t) {}, stop.get_token()));
       EXPECT_EQ(begun.load(), finished.load());
       EXPECT_LT(finished.load(), made.size());
-      EXPECT_LE(finished.load(), stop_at + threads);
+      // Items taken before the stop may run in any order with the one that
+      // asks for it; after it, each thread begins at most the one it had
+      // already taken.
+      if (stop_at == 0) EXPECT_EQ(begun.load(), 0u);
+      EXPECT_LT(begun_after_stop.load(), threads);
       for (std::size_t page = 0; page < made.size(); ++page) ASSERT_LE(made[page].load(), 1) << page;
     }
   }
