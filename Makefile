@@ -58,3 +58,13 @@ test-windows:
 
 windows-zip: windows
 	./scripts/windows-zip.sh $(WINDOWS_DIR)
+
+# The window for Windows: folianth.exe and its widget tests, with Qt built
+# once from Debian's qt6-base source into the same cache (a quarter of an
+# hour; not part of CI). WINDOWS_APP_DIR/bin runs as it would unpacked.
+WINDOWS_APP_DIR ?= build-windows-app
+
+.PHONY: windows-app
+
+windows-app:
+	WINDOWS_DIR=$(WINDOWS_DIR) ./scripts/build-windows-app.sh $(WINDOWS_APP_DIR)
