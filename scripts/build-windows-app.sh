@@ -73,9 +73,12 @@ EOF
 # HarfBuzz and libpng are built in rather than looked for among mingw's; the
 # fonts come from the system (DirectWrite, GDI), not FreeType; without
 # OpenGL the widgets draw in software, as they do on most desktops anyway.
+# Debian's source leaves out the tablet header (wintab.h) of the windows
+# platform plugin, so tablet events are left out.
 build_qt() {
   local src=$1 work=$cache/work/qt
-  rm -rf "$work" && mkdir -p "$work"
+  # A build cut short is taken up again where it stopped.
+  mkdir -p "$work"
   write_qt_toolchain "$cache/work/mingw-for-qt.cmake"
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/work/mingw-for-qt.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DBUILD_SHARED_LIBS=ON \
@@ -87,6 +90,7 @@ build_qt() {
     -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
     -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF -DFEATURE_jpeg=OFF \
+    -DFEATURE_tabletevent=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_androiddeployqt=OFF >"$cache/work/qt-configure.log" 2>&1 ||
