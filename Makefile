@@ -64,7 +64,10 @@ windows-zip: windows
 # hour; not part of CI). WINDOWS_APP_DIR/bin runs as it would unpacked.
 WINDOWS_APP_DIR ?= build-windows-app
 
-.PHONY: windows-app
+.PHONY: windows-app windows-app-zip
 
 windows-app:
 	WINDOWS_DIR=$(WINDOWS_DIR) ./scripts/build-windows-app.sh $(WINDOWS_APP_DIR)
+
+windows-app-zip: windows-app
+	./scripts/windows-app-zip.sh $(WINDOWS_APP_DIR)

@@ -74,7 +74,9 @@ EOF
 # fonts come from the system (DirectWrite, GDI), not FreeType; without
 # OpenGL the widgets draw in software, as they do on most desktops anyway.
 # Debian's source leaves out the tablet header (wintab.h) of the windows
-# platform plugin, so tablet events are left out.
+# platform plugin, so tablet events are left out; the DirectWrite 3 font
+# database (an option of the plugin, GDI's is its default) is built only
+# with the Direct2D plugin, so it goes too.
 build_qt() {
   local src=$1 work=$cache/work/qt
   # A build cut short is taken up again where it stopped.
@@ -90,7 +92,7 @@ build_qt() {
     -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
     -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF -DFEATURE_jpeg=OFF \
-    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_androiddeployqt=OFF >"$cache/work/qt-configure.log" 2>&1 ||
