@@ -12,10 +12,10 @@
 # Linux build uses, against this machine's Qt tools (moc, rcc, uic), once,
 # into a cache beside the other libraries, keyed by that version:
 #   ${FOLIANTH_WINDOWS_CACHE:-~/.cache/folianth-windows}/qt6-base-<version>/prefix
-# Qt is built as DLLs: BUILD_DIR/bin holds folianth.exe and window_tests.exe
-# with the DLLs they need (Qt's, the compiler's runtime) and
-# BUILD_DIR/bin/platforms (and styles) the plugins, so that they run from
-# there as they would from a zip.
+# Qt is built as DLLs: BUILD_DIR holds folianth.exe and window_tests.exe
+# with the DLLs they need (Qt's, the compiler's runtime) and BUILD_DIR/platforms
+# and BUILD_DIR/styles Qt's plugins, so that they run from there as they
+# would from a zip.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -124,14 +124,15 @@ fi
 started=$(date +%s)
 cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/windows-toolchain.cmake" \
   -DFOLIANTH_WINDOWS_PREFIX="$core_prefix" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
+  -DFOLIANTH_WINDOWS_QT_PREFIX="$qt_prefix" \
   -DFOLIANTH_BUILD_APP=ON -DFOLIANTH_BUILD_TESTS=ON -DCMAKE_PREFIX_PATH="$qt_prefix;$core_prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_EXE_LINKER_FLAGS="" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$(realpath -m "$build_dir")/bin"
+  -DCMAKE_EXE_LINKER_FLAGS=""
 cmake --build "$build_dir" -j "$jobs" --target folianth window_tests
 
 # What the programs need beside them: the DLLs they name that are neither
 # the system's nor found among Qt's and mingw's are an error.
-bin=$build_dir/bin
+bin=$build_dir
 runtime_dirs=("$qt_prefix/bin" "/usr/lib/gcc/$mingw/$($mingw-gcc-posix -dumpversion)" "/usr/$mingw/lib")
 needed_dlls() {
   local file=$1
@@ -151,7 +152,9 @@ copy_dlls() {
   done
 }
 mkdir -p "$bin/platforms" "$bin/styles"
-cp "$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/platforms/qoffscreen.dll" "$bin/platforms/"
+# Qt builds its offscreen platform only with FreeType: the widget tests run
+# on the windows platform (under wine, on an X display).
+cp "$qt_prefix"/plugins/platforms/*.dll "$bin/platforms/"
 cp "$qt_prefix"/plugins/styles/*.dll "$bin/styles/" 2>/dev/null || true
 for file in "$bin"/*.exe "$bin"/platforms/*.dll "$bin"/styles/*.dll; do
   copy_dlls "$file"

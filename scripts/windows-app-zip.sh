@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the window for Windows into one zip: folianth.exe with the DLLs it
 # needs (Qt's and the compiler's runtime) and Qt's plugins in platforms/ and
-# styles/, as scripts/build-windows-app.sh leaves them in BUILD_DIR/bin, with
+# styles/, as scripts/build-windows-app.sh leaves them in BUILD_DIR, with
 # the README, the examples and the licences, the texts in Windows line ends.
 #
 #   scripts/windows-app-zip.sh [BUILD_DIR]  -> BUILD_DIR/folianth-window-VERSION-windows-x64.zip
@@ -9,7 +9,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath "${1:-build-windows-app}")
-bin=$build_dir/bin
+bin=$build_dir
 version=$(sed -n 's/^project(folianth VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
 name=folianth-window-$version-windows-x64
 stage=$(mktemp -d)
