@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -156,7 +158,10 @@ QStringList root_down(const QString& dir) {
 // The errno value that keeps `dir` from being listed, or 0.
 int listing_error(const QString& dir) {
   std::error_code error;
-  const std::filesystem::path path(dir.toStdString());
+  // From UTF-8 as such: a narrow string would be taken in the system's code
+  // page on Windows, which has no place for most names.
+  const QByteArray utf8 = dir.toUtf8();
+  const std::filesystem::path path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), utf8.size()));
   if (!std::filesystem::is_directory(path, error)) return error ? error.value() : (std::filesystem::exists(path, error) ? ENOTDIR : ENOENT);
   std::filesystem::directory_iterator listing(path, error);
   if (error) return error.value();

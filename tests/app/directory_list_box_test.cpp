@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString native(const fs::path& path) { return QDir::toNativeSeparators(QString::fromStdString(path.string())); }
+QString native(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return QDir::toNativeSeparators(
+      QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()), static_cast<qsizetype>(utf8.size())));
+}
 
 // A directory "docs" holding subdirectories in no particular order and a file.
 class DirectoryListBoxTest : public ::testing::Test {
@@ -97,6 +102,19 @@ TEST_F(DirectoryListBoxTest, EnterOpensTheHighlightedEntryAnAncestorAsWellAsASub
   list.setCurrentItem(entry("Beta"));
   QTest::keyClick(&list, Qt::Key_Enter);
   EXPECT_EQ(list.path(), native(docs / "Beta"));
+}
+
+TEST_F(DirectoryListBoxTest, ADirectoryNamedInJapaneseOpensAndListsItsSubdirectories) {
+  const fs::path japanese = docs / fs::path(u8"入力");
+  fs::create_directories(japanese / fs::path(u8"出力"));
+  list.set_path(native(docs));
+
+  list.setCurrentItem(entry(QString::fromUtf8("入力")));
+  QTest::keyClick(&list, Qt::Key_Return);
+
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_EQ(list.path(), native(japanese));
+  EXPECT_NE(entry(QString::fromUtf8("出力")), nullptr);
 }
 
 TEST_F(DirectoryListBoxTest, ADirectoryThatCannotBeReadLeavesTheListAsItWas) {
