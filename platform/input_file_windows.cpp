@@ -29,7 +29,9 @@ HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd))
 // 100-nanosecond ticks since 1601 to nanoseconds since 1970.
 std::int64_t nanoseconds(std::int64_t ticks) { return (ticks - 116'444'736'000'000'000LL) * 100; }
 
-std::string last_error() { return error_text(windows::errno_of(::GetLastError())); }
+// The errno value of the last failed call: a FileError made from it keeps
+// the number, so that a window can give the reason in its own language.
+int last_error() { return windows::errno_of(::GetLastError()); }
 
 }  // namespace
 
@@ -40,7 +42,7 @@ FileDescriptor detail::open_input(const std::string& path, FileVersion& version)
   const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    const std::string error = last_error();
+    const int error = last_error();
     // Windows refuses to open a directory as a file.
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -51,10 +53,10 @@ FileDescriptor detail::open_input(const std::string& path, FileVersion& version)
   FileDescriptor file(::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY));
   if (file.get() < 0) {
     ::CloseHandle(handle);
-    throw FileError(path, "cannot open", error_text(EMFILE));
+    throw FileError(path, "cannot open", EMFILE);
   }
   struct _stat64 info {};
-  if (::_fstat64(file.get(), &info) != 0) throw FileError(path, "cannot read", error_text(errno));
+  if (::_fstat64(file.get(), &info) != 0) throw FileError(path, "cannot read", errno);
   if ((info.st_mode & _S_IFMT) != _S_IFREG) throw FileError(path, "cannot read", not_regular(info.st_mode));
   version = version_now(file.get(), path);
   if (version.size > max_input_file_bytes) throw FileError(path, "cannot read", too_large(version.size));
