@@ -59,8 +59,9 @@ QString DriveListBox::start_directory() const {
   const QString root = drive();
   if (root == start_root_) return start_dir_;
 #ifdef _WIN32
-  // "C:" without a separator names the drive's current directory.
-  if (root.size() >= 2 && root[1] == QLatin1Char(':')) {
+  // "C:" without a separator names the drive's current directory. A volume
+  // mounted in a folder of another drive opens at that folder.
+  if (root.size() >= 2 && root[1] == QLatin1Char(':') && QDir(root).isRoot()) {
     return QString::fromStdWString(std::filesystem::absolute(root.left(2).toStdWString()).wstring());
   }
 #endif
