@@ -17,17 +17,38 @@ trap 'rm -rf "$stage"' EXIT
 strip=x86_64-w64-mingw32-strip
 
 mkdir -p "$stage/$name/examples" "$stage/$name/platforms" "$stage/$name/styles"
-cp "$bin/folianth.exe" "$bin"/*.dll "$stage/$name/"
+cp "$bin/folianth.exe" "$stage/$name/"
 cp "$bin/platforms/qwindows.dll" "$stage/$name/platforms/"
 cp "$bin"/styles/*.dll "$stage/$name/styles/" 2>/dev/null || true
+# The DLLs beside the programs that the packed files name, and those they
+# name in turn (the widget tests' Qt6Test.dll stays behind).
+needed() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p'; }
+added=1
+while [ "$added" -eq 1 ]; do
+  added=0
+  while read -r file; do
+    for dll in $(needed "$file"); do
+      if [ -f "$bin/$dll" ] && [ ! -f "$stage/$name/$dll" ]; then
+        cp "$bin/$dll" "$stage/$name/"
+        added=1
+      fi
+    done
+  done < <(find "$stage/$name" -name '*.exe' -o -name '*.dll')
+done
 find "$stage/$name" -name '*.exe' -o -name '*.dll' | while read -r file; do "$strip" "$file"; done
 
-# Every DLL named by what is packed is the system's or is packed beside it.
-system_dll='^(kernel32|user32|advapi32|shell32|ws2_32|bcrypt|msvcrt|ole32|oleaut32|gdi32|comdlg32|winspool|imm32|winmm|version|netapi32|userenv|uxtheme|dwmapi|shcore|dwrite|d3d9|d3d11|dxgi|setupapi|mpr|authz|comctl32|wtsapi32|uiautomationcore|api-ms-win-.*)\.dll$'
+# Every DLL named by what is packed is packed beside it or is the system's:
+# one that mingw-w64 links against through an import library of its own,
+# or an API set (api-ms-win-*).
+system_dll() {
+  local lower
+  lower=$(echo "${1%.*}" | tr '[:upper:]' '[:lower:]')
+  [[ $lower == api-ms-win-* ]] || [ -f "/usr/x86_64-w64-mingw32/lib/lib$lower.a" ]
+}
 missing=0
 while read -r file; do
-  for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\tDLL Name: //p'); do
-    if ! echo "$dll" | grep -qiE "$system_dll" && [ ! -f "$stage/$name/$dll" ]; then
+  for dll in $(needed "$file"); do
+    if [ ! -f "$stage/$name/$dll" ] && ! system_dll "$dll"; then
       echo "windows-app-zip: $(basename "$file") needs $dll, which is not packed" >&2
       missing=1
     fi
