@@ -34,8 +34,9 @@ endif()
 # in, so that the programs need no DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Tests and test discovery run the programs under wine.
+# Tests and test discovery run the programs under wine, through a script
+# that runs a program again when wine failed to start it.
 find_program(FOLIANTH_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(FOLIANTH_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${FOLIANTH_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh ${FOLIANTH_WINE})
 endif()

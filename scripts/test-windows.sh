@@ -30,6 +30,12 @@ wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 # output of the tests' open: a test whose program started them would
 # otherwise wait for them to end.
 mkdir -p "$WINEPREFIX"
+# A server that stays half a minute after its last program rather than
+# wine's three seconds: one ending between two tests could reset the next
+# one's connection (scripts/wine-run.sh runs a program again then). A
+# server already running keeps its own delay.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+"$wineserver" -p30 </dev/null >/dev/null 2>&1 || true
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
 started=$(date +%s)

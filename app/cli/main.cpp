@@ -1,8 +1,8 @@
 // folianth-gen [OPTION]... INPUT_DIR OUTPUT_DIR: the generator window's run
 // from a shell. Problems go to standard error, one diagnostic line each, and
-// so does the progress while the pages are written when it is a terminal;
-// the summary goes to standard output; the exit status tells whether the
-// manual was written.
+// so does the progress while the pages are written when it is a terminal or
+// a console; the summary goes to standard output; the exit status tells
+// whether the manual was written.
 
 #include <cerrno>
 #include <cstdio>
@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/cli/cli_messages.h"
 #include "app/cli/command_line.h"
 #include "app/cli/discarding_trace.h"
@@ -25,6 +23,7 @@
 #include "generator/messages.h"
 #include "generator/run/module1.h"
 #include "generator/run/run_error.h"
+#include "platform/console.h"
 #include "platform/diagnostic.h"
 #include "platform/file_error.h"
 #include "platform/heap_tuning.h"
@@ -100,7 +99,7 @@ int main(int argc, char** argv) {
   folianth_gen::DiscardingTrace trace;
   generator::Module1 module(messages, trace, generator::Wording::command_line);
   folianth_gen::ProgressLine progress(
-      std::cerr, locale_text, !command_line.quiet && folianth_gen::can_redraw_in_place(::isatty(STDERR_FILENO) == 1, std::getenv("TERM")));
+      std::cerr, locale_text, !command_line.quiet && platform::standard_error_redraws_in_place());
   generator::RunOptions options;
   options.threads = command_line.jobs;
   if (command_line.html5) options.page_format = generator::PageFormat::html5;

@@ -8,10 +8,6 @@
 
 namespace folianth_gen {
 
-bool can_redraw_in_place(bool terminal, const char* term) {
-  return terminal && term && *term && std::string_view(term) != "dumb";
-}
-
 void ProgressLine::update(std::size_t written, std::size_t total) {
   if (!shown_) return;
   const auto now = std::chrono::steady_clock::now();

@@ -10,16 +10,11 @@
 
 namespace folianth_gen {
 
-// Whether a line redrawn with "\r" shows as one line: on a terminal
-// (`terminal`) whose type (`term`, TERM; may be null) is known and not
-// "dumb". A dumb terminal, an editor's compilation buffer say, shows every
-// redraw as a line of its own.
-bool can_redraw_in_place(bool terminal, const char* term);
-
 class ProgressLine {
  public:
-  // Draws on `out` only when `shown` (can_redraw_in_place): a line redrawn
-  // with "\r" means nothing in a file or a pipe.
+  // Draws on `out` only when `shown` (for standard error,
+  // platform::standard_error_redraws_in_place): a line redrawn with "\r"
+  // means nothing in a file or a pipe.
   ProgressLine(std::ostream& out, bool shown) : out_(&out), shown_(shown) {}
   // The same, the line converted by `text` (LocaleText) into the locale's
   // character set; `text` must outlive the line.

@@ -2,9 +2,11 @@
 // the first, says so once, and the directory ends with one run's manual,
 // not a mix of both.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -30,6 +32,9 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
+#ifndef _WIN32
+// Held with flock, as folianth-gen holds it on POSIX systems (on Windows it
+// holds a named mutex instead).
 TEST(ConcurrentRuns, ARunWaitsWhileAnotherProcessHoldsTheDirectory) {
   TempDir in, out, scratch;
   cli_testing::write_inputs(in, cli_testing::entry_list(3, ""));
@@ -56,6 +61,7 @@ TEST(ConcurrentRuns, ARunWaitsWhileAnotherProcessHoldsTheDirectory) {
   EXPECT_EQ(outcome.err, waiting_line(out));
   EXPECT_EQ(cli_testing::names_in(out.path()).size(), 4u);
 }
+#endif
 
 TEST(ConcurrentRuns, TwoRunsIntoOneDirectoryLeaveTheManualOfTheOneThatWaited) {
   constexpr int entries = 3'000;
@@ -63,8 +69,8 @@ TEST(ConcurrentRuns, TwoRunsIntoOneDirectoryLeaveTheManualOfTheOneThatWaited) {
   cli_testing::write_inputs(in_a, cli_testing::entry_list(entries, " from-A"));
   cli_testing::write_inputs(in_b, cli_testing::entry_list(entries, " from-B"));
 
-  const pid_t a = cli_testing::start_program(FOLIANTH_GEN_PROGRAM, {in_a.path().string(), out.path().string()}, scratch_a);
-  const pid_t b = cli_testing::start_program(FOLIANTH_GEN_PROGRAM, {in_b.path().string(), out.path().string()}, scratch_b);
+  const auto a = cli_testing::start_program(FOLIANTH_GEN_PROGRAM, {in_a.path().string(), out.path().string()}, scratch_a);
+  const auto b = cli_testing::start_program(FOLIANTH_GEN_PROGRAM, {in_b.path().string(), out.path().string()}, scratch_b);
   const cli_testing::Outcome run_a = cli_testing::finish_program(a, scratch_a);
   const cli_testing::Outcome run_b = cli_testing::finish_program(b, scratch_b);
   EXPECT_EQ(run_a.status, 0) << run_a.err;

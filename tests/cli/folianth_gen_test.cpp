@@ -51,6 +51,10 @@ struct CliCase {
 
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
 
+// The messages of these tables name the directories as a Linux run does;
+// the Windows build's are compared with a Linux run's instead
+// (scripts/compare-windows.sh).
+#ifndef _WIN32
 class FolianthGenTest : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(FolianthGenTest, ExitStatusAndOutput) {
@@ -175,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "output_directory_under_a_file", .args = {"in", "in/doc1.xml/out"}, .status = 1,
                 .err = "in/doc1.xml/out: error: cannot create directory: Not a directory\n"}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+#endif
 
 TEST(FolianthGenHelp, PrintsUsageOptionsAndExitStatusesOnStandardOutput) {
   testing_support::TempDir work, scratch;
@@ -203,6 +208,8 @@ struct PruneCase {
 };
 
 void PrintTo(const PruneCase& c, std::ostream* os) { *os << c.name; }
+
+#ifndef _WIN32
 
 class PruneTest : public ::testing::TestWithParam<PruneCase> {};
 
@@ -269,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "wrote the manual of 1001 entries to out/ (0 warnings)\nremoved 0 old pages\n",
                   with_pages(with_directory(old_files), 1001), entry_list(1001)}),
     [](const ::testing::TestParamInfo<PruneCase>& info) { return info.param.name; });
+#endif
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 // directory, reading back what a run left, and a run that is not waited for
 // without end.
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -79,9 +81,10 @@ inline bool is_whole_page(const std::string& bytes) {
   return bytes.starts_with("<html lang=\"ja\">") && bytes.ends_with("</html>\r\n") && bytes.find("\r\n") == bytes.size() - 2;
 }
 
+#ifndef _WIN32
 // Waits for `child` as finish_program does, but kills it first when it has
 // not ended within `limit`: a run that hangs fails the test instead of
-// stopping the suite. `timed_out` tells which.
+// stopping the suite. `timed_out` tells which. (Windows: program_run_windows.h.)
 inline Outcome finish_within(pid_t child, const testing_support::TempDir& scratch, std::chrono::seconds limit,
                              bool& timed_out) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -101,5 +104,6 @@ inline Outcome finish_within(pid_t child, const testing_support::TempDir& scratc
   }
   return finish_program(child, scratch);
 }
+#endif
 
 }  // namespace cli_testing

@@ -2,6 +2,10 @@
 // Runs a program as a child process, its standard output and error captured
 // in files of a scratch directory.
 
+#ifdef _WIN32
+#include "tests/cli/program_run_windows.h"
+#else
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/program_outcome.h"
 #include "tests/support/temp_dir.h"
 
 namespace cli_testing {
@@ -19,13 +24,6 @@ namespace cli_testing {
 constexpr int exit_cannot_become_user = 126;
 constexpr int exit_cannot_start = 125;
 
-struct Outcome {
-  bool exited = false;  // false: ended by a signal, or never ran
-  int status = -1;
-  int signal = 0;
-  std::string out;
-  std::string err;
-};
 
 // Starts `program` with `args`, as the user `as_user` instead of this
 // process's when one is given, its standard output and error going to
@@ -77,3 +75,5 @@ inline Outcome run_program(const std::string& program, const std::vector<std::st
 }
 
 }  // namespace cli_testing
+
+#endif  // _WIN32

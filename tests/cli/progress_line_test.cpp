@@ -106,17 +106,6 @@ TEST(FolianthGenOnATerminal, DrawsNoProgressOnADumbOrUnknownTerminal) {
   }
 }
 
-TEST(ProgressLine, RedrawsInPlaceOnlyOnAKnownTerminal) {
-  struct Case {
-    bool terminal;
-    const char* term;
-    bool redrawn;
-  };
-  for (const Case& c : {Case{true, "xterm-256color", true}, Case{true, "dumb", false}, Case{true, "", false},
-                        Case{true, nullptr, false}, Case{false, "xterm", false}})
-    EXPECT_EQ(folianth_gen::can_redraw_in_place(c.terminal, c.term), c.redrawn) << (c.term ? c.term : "(unset)");
-}
-
 TEST(FolianthGenOnATerminal, ShowsNothingWhenQuiet) {
   EXPECT_EQ(run_on_a_terminal("-q"), "");
   EXPECT_EQ(run_on_a_terminal("--quiet"), "");

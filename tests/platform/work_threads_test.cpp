@@ -83,22 +83,32 @@ TEST(ShareOut, TheLowestFailingItemIsRethrownWithEveryItemBeforeItDone) {
   }
 }
 
+// What the progress throws stops the helpers too: they begin nothing once
+// the exception has reached the sharer. The helpers hold back until the
+// progress has thrown, and every item they do after it takes a millisecond,
+// so that they would need over half a minute for the rest on their own; the
+// exception reaches the sharer long before, however slowly the system
+// unwinds it. Only a sharer that let them run on does every item.
 TEST(ShareOut, AnExceptionFromTheProgressStopsEveryThread) {
+  constexpr std::size_t count = 100000;
+  constexpr unsigned threads = 4;
   std::atomic<std::size_t> made{0};
   std::atomic<bool> thrown{false};
   const std::thread::id caller = std::this_thread::get_id();
+  // Waits by the clock: some systems cut a sleep short.
+  const auto wait_until = [](auto done, std::chrono::steady_clock::time_point deadline) {
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  };
   EXPECT_THROW(platform::share_out(
-                   100000, 4,
+                   count, threads,
                    [&](std::size_t) {
-                     // The helpers hold back until the progress has thrown, so
-                     // that they cannot have done every item first where the
-                     // calling thread is slow to be scheduled; the deadline
-                     // only guards against a hang. Timed by the clock, not by
-                     // counting sleeps, which some systems cut short.
-                     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                     while (std::this_thread::get_id() != caller && !thrown &&
-                            std::chrono::steady_clock::now() < deadline)
-                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     if (std::this_thread::get_id() != caller) {
+                       // The deadline only guards against a hang.
+                       const auto start = std::chrono::steady_clock::now();
+                       wait_until([&] { return thrown.load(); }, start + std::chrono::seconds(10));
+                       wait_until([] { return false; }, std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+                     }
                      ++made;
                    },
                    [&](std::size_t done) {
@@ -107,7 +117,7 @@ TEST(ShareOut, AnExceptionFromTheProgressStopsEveryThread) {
                      throw std::runtime_error("stopped");
                    }),
                std::runtime_error);
-  EXPECT_LT(made.load(), 100000u);
+  EXPECT_LT(made.load(), count);
 }
 
 
