@@ -269,7 +269,7 @@ void PagePass::fill_page(Page& page, const EntryRecord& entry, const std::string
 bool PagePass::lookup_filename(std::string_view title, std::string& filename) const {
   // The entry list does not change while the pass lives, so the file names
   // taken when the titles were indexed are the ones the entries bear.
-  const std::string* found = titles_.filename_of(title);
+  const std::optional<std::string_view> found = titles_.filename_of(title);
   if (!found) return false;
   filename = *found;
   return true;

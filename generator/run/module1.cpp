@@ -488,7 +488,7 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
 bool Module1::lookup_filename(std::string_view title, std::string& filename) {
   entry_list_tree();
   const TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
-  const std::string* found = titles.filename_of(title);
+  const std::optional<std::string_view> found = titles.filename_of(title);
   if (!found) return false;
   filename = *found;
   return true;
