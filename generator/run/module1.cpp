@@ -365,7 +365,12 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
   std::vector<platform::Diagnostic> entry_warnings;
   try {
     const Digest index_made_from = index_source(entries);
-    if (!plan || plan->must_write(0, "index.html", index_made_from)) {
+    // After a first run's pages are listed, the index page is written among
+    // them, begun before the first.
+    std::function<void()> index_page;
+    if (!plan) {
+      index_page = [&] { write_index(input, entries, filenames); };
+    } else if (plan->must_write(0, "index.html", index_made_from)) {
       write_index(input, entries, filenames);
     } else {
       input.blockquote = nullptr;
@@ -388,7 +393,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
       };
     }
     pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
-                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr);
+                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr, index_page);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
       made_from->push_back(index_made_from);
