@@ -364,17 +364,23 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
   try {
-    const Digest index_made_from = index_source(entries);
     // After a first run's pages are listed, the index page is written among
-    // them, begun before the first.
+    // them, begun before the first, and what it is made from taken there.
+    Digest index_made_from{};
     std::function<void()> index_page;
     if (!plan) {
-      index_page = [&] { write_index(input, entries, filenames); };
-    } else if (plan->must_write(0, "index.html", index_made_from)) {
-      write_index(input, entries, filenames);
+      index_page = [&] {
+        if (made_from) index_made_from = index_source(entries);
+        write_index(input, entries, filenames);
+      };
     } else {
-      input.blockquote = nullptr;
-      input.index_doc = nullptr;
+      index_made_from = index_source(entries);
+      if (plan->must_write(0, "index.html", index_made_from)) {
+        write_index(input, entries, filenames);
+      } else {
+        input.blockquote = nullptr;
+        input.index_doc = nullptr;
+      }
     }
     TitleIndex title_index = titles.get();
     // What the pages are made from: before the pass when it decides which
