@@ -124,7 +124,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
                            const std::string& out_dir,
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written,
                            unsigned threads, std::stop_token stop, const std::vector<char>* to_write,
-                           std::vector<Digest>* sources, const std::function<void()>& first_file) {
+                           std::vector<Digest>* sources) {
   const std::size_t count = entries.size();
   std::vector<std::unique_ptr<Findings>> findings(count);
   // Most pages find nothing: they keep no room for it.
@@ -142,32 +142,18 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
     const OutputListing existing(out_dir, count);
     stale_pages_ = existing.stale_pages();
     if (sources) sources->assign(count, Digest{});
-    // The first file is the first item: taken before any page, and a
-    // failure of it begins no page after it.
-    const std::size_t first = first_file ? 1 : 0;
-    if (count + first == 0) return;
+    if (count == 0) return;
     std::size_t new_pages = 0;
     for (const auto& filename : filenames)
       if (!existing.holds(filename)) ++new_pages;
-    std::atomic<std::size_t> written{0};
-    std::size_t reported = 0;
     all_done = platform::share_out(
-        count + first, page_threads(new_pages + first, count + first, threads),
-        [&](std::size_t item) {
-          if (item < first) {
-            first_file();
-            return;
-          }
-          const std::size_t i = item - first;
+        count, page_threads(new_pages, count, threads),
+        [&](std::size_t i) {
           if (sources) (*sources)[i] = page_source(entries[i], titles_);
           build(i, existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent, true);
-          written.fetch_add(1);
         },
-        [&](std::size_t) {
-          const std::size_t now = written.load();
-          if (now == reported) return;
-          reported = now;
-          if (pages_written) pages_written(now, count);
+        [&](std::size_t written) {
+          if (pages_written) pages_written(written, count);
         },
         stop);
   } else {

@@ -77,14 +77,12 @@ class PagePass {
   //
   // Without `to_write`, `sources`, when given, receives what each page is
   // made from (page_source), position by position, taken on the thread
-  // that builds the page; and `first_file`, when set, writes a file of the
-  // caller's among the pages, begun before any of them: when it fails, no
-  // page is begun after it, and its failure is the one thrown.
+  // that builds the page.
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written,
                    unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr,
-                   std::vector<Digest>* sources = nullptr, const std::function<void()>& first_file = {});
+                   std::vector<Digest>* sources = nullptr);
 
   // False when building the page of `entry` cannot find anything the pass
   // reports (unmatched, control_characters, first_page_left_repeated): no

@@ -364,23 +364,12 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
   try {
-    // After a first run's pages are listed, the index page is written among
-    // them, begun before the first, and what it is made from taken there.
-    Digest index_made_from{};
-    std::function<void()> index_page;
-    if (!plan) {
-      index_page = [&] {
-        if (made_from) index_made_from = index_source(entries);
-        write_index(input, entries, filenames);
-      };
+    const Digest index_made_from = index_source(entries);
+    if (!plan || plan->must_write(0, "index.html", index_made_from)) {
+      write_index(input, entries, filenames);
     } else {
-      index_made_from = index_source(entries);
-      if (plan->must_write(0, "index.html", index_made_from)) {
-        write_index(input, entries, filenames);
-      } else {
-        input.blockquote = nullptr;
-        input.index_doc = nullptr;
-      }
+      input.blockquote = nullptr;
+      input.index_doc = nullptr;
     }
     TitleIndex title_index = titles.get();
     // What the pages are made from: before the pass when it decides which
@@ -399,7 +388,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
       };
     }
     pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
-                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr, index_page);
+                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
       made_from->push_back(index_made_from);
