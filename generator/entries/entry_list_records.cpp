@@ -15,7 +15,7 @@ std::optional<std::vector<EntryRecord>> read_entry_records(const platform::Input
       const dom::OutlineChild& child = element.children[i];
       if (!EntryRecord::keeps(child.name, i == 0)) continue;
       ++kept;
-      bytes += child.name.size() + child.text.size();
+      bytes += EntryRecord::kept_bytes(child.name, child.text, i == 0);
     }
     EntryRecord& entry = entries.emplace_back(element.line);
     entry.reserve(kept, bytes);

@@ -1,5 +1,8 @@
 #include "generator/entries/entry_record.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include "generator/pages/skeleton_placeholders.h"
 
 namespace generator {
@@ -16,10 +19,26 @@ std::uint8_t placeholder_filled_by(std::string_view entry_child) {
 void EntryRecord::add_child(std::string_view name, std::string_view text, int line, bool first) {
   const std::uint8_t placeholder = placeholder_filled_by(name);
   if (!first && placeholder == no_placeholder) return;
+  const std::size_t kept = kept_bytes(name, text, first);
+  if (kept > std::numeric_limits<std::uint32_t>::max() - texts_.size())
+    throw std::length_error("the texts of an entry pass 4 GiB");
   if (first) has_first_ = true;
-  children_.push_back({placeholder, line, texts_.size(), static_cast<std::uint32_t>(name.size()), text.size()});
-  texts_ += name;
+  if (placeholder == no_placeholder) texts_ += name;
+  children_.push_back({static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size()), line,
+                       placeholder});
   texts_ += text;
+}
+
+std::size_t EntryRecord::kept_bytes(std::string_view name, std::string_view text, bool first) {
+  const std::uint8_t placeholder = placeholder_filled_by(name);
+  if (!first && placeholder == no_placeholder) return 0;
+  return (placeholder == no_placeholder ? name.size() : 0) + text.size();
+}
+
+std::string_view EntryRecord::name_of(const Child& child) const {
+  if (child.placeholder != no_placeholder) return content_placeholders[child.placeholder].entry_child;
+  // The first child, whose name leads the texts.
+  return {texts_.data(), child.offset};
 }
 
 bool EntryRecord::keeps(std::string_view name, bool first) {

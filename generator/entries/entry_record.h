@@ -17,14 +17,15 @@ namespace generator {
 
 class EntryRecord {
  public:
+  // A child fills a placeholder, and is named by it, unless it is the
+  // first: only then is its name kept, ahead of every text.
   struct Child {
+    std::uint32_t offset;  // of its text
+    std::uint32_t text_size;
+    int line;
     // Index into content_placeholders of the placeholder it fills, or
     // no_placeholder.
     std::uint8_t placeholder;
-    int line;
-    std::size_t offset;  // of its name, followed by its text
-    std::uint32_t name_size;
-    std::size_t text_size;
   };
   static constexpr std::uint8_t no_placeholder = 0xff;
 
@@ -33,10 +34,14 @@ class EntryRecord {
   // Whether add_child keeps a child named `name`: the first child is always
   // kept.
   static bool keeps(std::string_view name, bool first);
-  // Makes room for `children` children holding `bytes` of names and texts.
+  // The bytes add_child keeps of a child named `name` holding `text`.
+  static std::size_t kept_bytes(std::string_view name, std::string_view text, bool first);
+  // Makes room for `children` children holding `bytes` (kept_bytes) of
+  // names and texts.
   void reserve(std::size_t children, std::size_t bytes);
   // Adds the entry's next child node; `first` for the entry's first one.
-  // Only the first and those that fill a placeholder are kept.
+  // Only the first and those that fill a placeholder are kept. Throws
+  // std::length_error when the entry's texts would pass 4 GiB.
   void add_child(std::string_view name, std::string_view text, int line, bool first);
 
   int line() const { return line_; }
@@ -48,10 +53,8 @@ class EntryRecord {
   std::span<const Child> children() const { return children_; }
   // Whether `child` is the entry's first child node.
   bool is_first(const Child& child) const { return has_first_ && &child == &children_.front(); }
-  std::string_view name_of(const Child& child) const { return {texts_.data() + child.offset, child.name_size}; }
-  std::string_view text_of(const Child& child) const {
-    return {texts_.data() + child.offset + child.name_size, child.text_size};
-  }
+  std::string_view name_of(const Child& child) const;
+  std::string_view text_of(const Child& child) const { return {texts_.data() + child.offset, child.text_size}; }
 
  private:
   int line_;

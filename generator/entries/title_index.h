@@ -3,11 +3,12 @@
 // title leads to the file name of the first entry in document order that
 // bears it, as a walk over the list from its start would find it.
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dom/node.h"
@@ -43,24 +44,35 @@ class TitleIndex {
 
   // The file name of the first entry titled exactly `title`, as the index
   // was given it (the name beside its record, or the "filename" attribute
-  // its node bore when the tree was indexed); no string when no entry bears
-  // the title.
+  // its node bore when the tree was indexed); nothing when no entry bears
+  // the title. The text lives as long as the index.
   // Pages made at once on several threads look their links up here without
   // touching the shared nodes.
-  const std::string* filename_of(std::string_view title) const;
+  std::optional<std::string_view> filename_of(std::string_view title) const;
 
  private:
-  struct TitleHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
+  // The titles and file names of the indexed entries, one after the other
+  // in one text, and a table of the first entry of each title, open
+  // addressed: a few bytes an entry, made and let go of at once.
+  struct Indexed {
+    std::size_t at;            // of the title in texts_, the file name after it
+    std::uint32_t title_size;
+    std::uint32_t filename_size;
   };
-  void add(std::string_view title, const std::string& filename, int line);
+  // Makes room for at most `count` entries, before the first is added.
+  void reserve(std::size_t count);
+  void add(std::string_view title, std::string_view filename, int line);
+  std::string_view title_of(const Indexed& entry) const { return {texts_.data() + entry.at, entry.title_size}; }
+  // The slot of `title`: the one holding it, or the empty one where it
+  // would go.
+  std::size_t slot_of(std::string_view title) const;
 
-  struct Found {
-    std::string filename;
-    int line;
-  };
-  std::unordered_map<std::string, Found, TitleHash, std::equal_to<>> entry_by_title_;
+  std::string texts_;
+  std::vector<Indexed> indexed_;
+  std::vector<int> lines_;  // of the indexed entries, for the repeated titles
+  // Per slot 1 + the position in indexed_ of the title it holds, 0 for an
+  // empty slot; twice as many slots as titles at least.
+  std::vector<std::uint32_t> slots_;
   std::vector<RepeatedTitle> repeated_titles_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dom/node.h"
 
@@ -22,12 +23,22 @@ class IndexPage {
   // Appends an anchor to `target` showing `text`, and a "br".
   void add_link(std::string_view target, std::string_view text);
   // The page file's bytes: one line in the system code page and CR LF.
-  std::string bytes() const;
+  std::string bytes() const&;
+  // The same bytes, the page's own memory let go of as they are put
+  // together: a large index is held about once, not twice.
+  std::string bytes() &&;
 
  private:
-  std::string before_;  // markup, up to the end of what the element holds
-  std::string after_;
-  std::string links_;
+  // Converted as they come, a piece at a time: the page is held once in
+  // the code page, not also whole in UTF-8.
+  void convert_pending();
+  // The bytes that follow the converted pieces: what is pending, what comes
+  // after the links, and the line's end.
+  std::string tail() const;
+
+  std::vector<std::string> converted_;  // the markup before the links, then the links
+  std::string pending_;                 // links not converted yet
+  std::string after_;                   // markup after the links, in UTF-8
 };
 
 }  // namespace generator

@@ -7,6 +7,7 @@
 
 #include "generator/run/run_error.h"
 #include "generator/run/run_paths.h"
+#include "generator/pages/page_sources.h"
 #include "generator/pages/skeleton_placeholders.h"
 #include "generator/pages/stale_pages.h"
 #include "platform/directory_path.h"
@@ -122,7 +123,8 @@ void PagePass::take_findings(Findings& findings, const std::string& page) {
 void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                            const std::string& out_dir,
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written,
-                           unsigned threads, std::stop_token stop, const std::vector<char>* to_write) {
+                           unsigned threads, std::stop_token stop, const std::vector<char>* to_write,
+                           std::vector<Digest>* sources) {
   const std::size_t count = entries.size();
   std::vector<std::unique_ptr<Findings>> findings(count);
   // Most pages find nothing: they keep no room for it.
@@ -139,6 +141,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
     // look for an old file.
     const OutputListing existing(out_dir, count);
     stale_pages_ = existing.stale_pages();
+    if (sources) sources->assign(count, Digest{});
     if (count == 0) return;
     std::size_t new_pages = 0;
     for (const auto& filename : filenames)
@@ -146,6 +149,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
     all_done = platform::share_out(
         count, page_threads(new_pages, count, threads),
         [&](std::size_t i) {
+          if (sources) (*sources)[i] = page_source(entries[i], titles_);
           build(i, existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent, true);
         },
         [&](std::size_t written) {
@@ -265,7 +269,7 @@ void PagePass::fill_page(Page& page, const EntryRecord& entry, const std::string
 bool PagePass::lookup_filename(std::string_view title, std::string& filename) const {
   // The entry list does not change while the pass lives, so the file names
   // taken when the titles were indexed are the ones the entries bear.
-  const std::string* found = titles_.filename_of(title);
+  const std::optional<std::string_view> found = titles_.filename_of(title);
   if (!found) return false;
   filename = *found;
   return true;

@@ -21,6 +21,7 @@
 #include "generator/pages/page_template.h"
 #include "generator/run/run_paths.h"
 #include "generator/entries/title_index.h"
+#include "generator/run/byte_digest.h"
 #include "platform/message_service.h"
 #include "platform/text_file.h"
 #include "skeleton/xml_skelton.h"
@@ -73,10 +74,15 @@ class PagePass {
   // only the ones that could find something to report (may_find_something)
   // are built, in memory, so that the pass finds what a pass writing them
   // all would.
+  //
+  // Without `to_write`, `sources`, when given, receives what each page is
+  // made from (page_source), position by position, taken on the thread
+  // that builds the page.
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written,
-                   unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr);
+                   unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr,
+                   std::vector<Digest>* sources = nullptr);
 
   // False when building the page of `entry` cannot find anything the pass
   // reports (unmatched, control_characters, first_page_left_repeated): no

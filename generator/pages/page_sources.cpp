@@ -44,7 +44,7 @@ Digest page_source(const EntryRecord& entry, const TitleIndex& titles) {
     if (child.placeholder == EntryRecord::no_placeholder ||
         content_placeholders[child.placeholder].filling != Filling::links)
       continue;
-    if (const std::string* filename = titles.filename_of(text)) {
+    if (const std::optional<std::string_view> filename = titles.filename_of(text)) {
       fields.mark('f');
       fields.add(*filename);
     } else {

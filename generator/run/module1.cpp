@@ -372,7 +372,10 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
       input.index_doc = nullptr;
     }
     TitleIndex title_index = titles.get();
-    std::vector<Digest> pages_made_from = page_sources(entries, title_index, options_.threads);
+    // What the pages are made from: before the pass when it decides which
+    // pages are written, else taken by the pass as it builds them.
+    std::vector<Digest> pages_made_from;
+    if (plan) pages_made_from = page_sources(entries, title_index, options_.threads);
     PagePass pass(*messages_, input.content, std::move(title_index), options_.page_format);
     trace_->write(paths_trace_line(list_read, pass.path()));
     std::vector<char> to_write;
@@ -385,7 +388,7 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
       };
     }
     pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
-                     plan ? &to_write : nullptr);
+                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
       made_from->push_back(index_made_from);
@@ -440,7 +443,7 @@ void Module1::write_index(CheckedInput& input, std::span<const EntryRecord> entr
   } else {
     IndexPage page(*input.blockquote);
     for (std::size_t i = 0; i < entries.size(); ++i) page.add_link(filenames[i], entries[i].title());
-    platform::write_file_atomically(path, page.bytes());
+    platform::write_file_atomically(path, std::move(page).bytes());
   }
   // Nothing after this reads the index page's tree: it goes before the
   // pages are built, instead of standing beside them to the end.
@@ -485,7 +488,7 @@ void Module1::make_entry_page(const dom::NodePtr& entry, const std::string& path
 bool Module1::lookup_filename(std::string_view title, std::string& filename) {
   entry_list_tree();
   const TitleIndex titles(list_doc ? list_doc->documentElement() : nullptr);
-  const std::string* found = titles.filename_of(title);
+  const std::optional<std::string_view> found = titles.filename_of(title);
   if (!found) return false;
   filename = *found;
   return true;

@@ -61,6 +61,28 @@ TEST_F(ManualTest, AFailingPageStopsThePassAtTheFirstInEntryOrder) {
   for (int i = 1; i < 5; ++i) EXPECT_TRUE(std::filesystem::is_regular_file(out.path() / generator::entry_file_name(i)));
 }
 
+// The index page is written among the pages, begun before the first: its
+// failure is the one a run reports, and a failing page leaves it written.
+TEST_F(ManualTest, TheIndexPageFailsAndIsWrittenAsIfBeforeEveryPage) {
+  std::filesystem::create_directory(out.path() / "index.html");
+  std::filesystem::create_directory(out.path() / "a002.html");
+  try {
+    run(entries_with_missing_references(40));
+    ADD_FAILURE() << "no error";
+  } catch (const generator::RunError& error) {
+    EXPECT_EQ(error.diagnostic().path, out.file("index.html"));
+  }
+  std::filesystem::remove(out.path() / "index.html");
+  try {
+    run(entries_with_missing_references(40));
+    ADD_FAILURE() << "no error";
+  } catch (const generator::RunError& error) {
+    EXPECT_EQ(error.diagnostic().path, out.file("a002.html"));
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(out.path() / "index.html"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(out.path() / "a001.html"));
+}
+
 TEST_F(ManualTest, ARunOverTheSameInputRewritesOnlyThePagesThatChange) {
   const std::string first = entry_list("<e><title>a</title><arguments>x</arguments></e>"
                                        "<e><title>b</title><description>old</description><seealso>a</seealso></e>"

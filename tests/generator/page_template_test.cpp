@@ -181,7 +181,8 @@ class IndexPageTest : public testing::TestWithParam<IndexCase> {};
 TEST_P(IndexPageTest, GivesTheIndexOfTheTree) {
   const std::vector<std::pair<std::string, std::string>> links = {
       {"a001.html", "sort"}, {"a002.html", "a & <b> \"c\""}, {"a003.html", ""}, {"a0\"4.html", "−～"}};
-  for (std::size_t count : {std::size_t{0}, links.size()}) {
+  // Past some thousands of links the page is converted in pieces.
+  for (std::size_t count : {std::size_t{0}, links.size(), std::size_t{5000}}) {
     Silent silent;
     testing_support::TempDir dir;
     dir.write("index.xml", GetParam().markup);
@@ -192,14 +193,17 @@ TEST_P(IndexPageTest, GivesTheIndexOfTheTree) {
     ASSERT_TRUE(blockquote);
     std::optional<generator::IndexPage> page(std::in_place, *blockquote);
     for (std::size_t i = 0; i < count; ++i) {
-      page->add_link(links[i].first, links[i].second);
+      const auto& [target, text] = links[i % links.size()];
+      page->add_link(target, text);
       dom::NodePtr anchor = doc->createElement("a");
-      dom::set_attribute(doc, anchor, "href", links[i].first);
-      anchor->setText(links[i].second);
+      dom::set_attribute(doc, anchor, "href", target);
+      anchor->setText(text);
       blockquote->appendChild(anchor);
       blockquote->appendChild(doc->createElement("br"));
     }
-    EXPECT_EQ(page->bytes(), saved_bytes(*doc->documentElement())) << count << " links";
+    const std::string saved = saved_bytes(*doc->documentElement());
+    EXPECT_EQ(page->bytes(), saved) << count << " links";
+    EXPECT_EQ(std::move(*page).bytes(), saved) << count << " links, taken";
   }
 }
 
