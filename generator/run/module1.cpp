@@ -26,6 +26,7 @@
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
 #include "platform/text_file.h"
+#include "platform/work_threads.h"
 
 namespace generator {
 namespace {
@@ -57,6 +58,21 @@ void refuse_placeholder_in_raw_text(Wording wording, const std::string& path, co
   if (scan.in_raw_text)
     throw RunError(placeholder_in_raw_text(wording, path, scan.in_raw_text->line, scan.in_raw_text->placeholder,
                                            scan.in_raw_text->raw_text_element));
+}
+
+// For the record: whether building each entry's page can find something
+// to report, as far as `known` does not say it already.
+void note_needs_record(const PagePass& pass, std::span<const EntryRecord> entries, KnownEntries& known,
+                       unsigned threads) {
+  known.needs_record.resize(entries.size());
+  constexpr std::size_t entries_per_share = 4096;
+  const std::size_t shares = std::max<std::size_t>(1, entries.size() / entries_per_share);
+  platform::share_out(shares, page_threads(0, entries.size(), threads), [&](std::size_t share) {
+    const std::size_t end = entries.size() * (share + 1) / shares;
+    for (std::size_t i = entries.size() * share / shares; i < end; ++i) {
+      if (i >= known.sources.size() || !known.sources[i]) known.needs_record[i] = pass.may_find_something(entries[i]);
+    }
+  });
 }
 
 // Warnings about one file by line, those of one line in the order they were
@@ -132,11 +148,16 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   CheckedInput input;
   input.stop = stop;
   input.files = RunFiles::open(in_dir);
-  const std::optional<RunInputs> inputs = current_inputs(input.files);
+  // Cut into its entries only where the list may be read without its tree.
+  std::optional<ListSpans> list_spans;
+  const std::optional<RunInputs> inputs =
+      current_inputs(input.files, options_.keep_entry_list ? nullptr : &list_spans);
   if (on_inputs_digested) on_inputs_digested();
   // After the last run, built alike, only the files it did not leave as
   // this run would write them are written.
   std::optional<RebuildPlan> plan;
+  // After an edit, only the entries that changed are read.
+  std::optional<ChangedList> changed;
   if (options_.skip_unchanged_manual && inputs) {
     if (std::optional<RunRecord> last = last_record(*inputs)) {
       std::vector<char> standing = standing_files(*last, out_dir);
@@ -148,16 +169,27 @@ ManualReport Module1::make_manual(std::stop_token stop) {
           return *recorded;
         }
       }
-      if (built_alike(last->inputs, *inputs)) plan.emplace(std::move(*last), std::move(standing));
+      if (built_alike(last->inputs, *inputs)) {
+        if (list_spans) changed = read_changed_entries(input.files.list, *list_spans, *last, standing);
+        plan.emplace(std::move(*last), std::move(standing));
+      }
     }
   }
   std::vector<Digest> made_from;
+  std::optional<RecordedList> list_record;
 
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
   ManualReport report;
-  std::optional<std::vector<EntryRecord>> entries = records_without_tree(options_.keep_entry_list, input.files.list);
+  KnownEntries known;
+  std::optional<std::vector<EntryRecord>> entries;
+  if (changed) {
+    entries = std::move(changed->entries);
+    known = std::move(changed->known);
+  } else {
+    entries = records_without_tree(options_.keep_entry_list, input.files.list);
+  }
   if (entries) {
     list_doc = nullptr;
     if (inputs) tree_to_make_ = inputs->files.front();
@@ -167,7 +199,9 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
     remove_stale_temporaries();
-    report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from);
+    report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from, known,
+                                changed ? ListPath::changed_records : ListPath::records);
+    list_record = recorded_list(list_spans, *entries, known.needs_record);
     // Not needed by the record, which is made beside what the list took.
     entries.reset();
   } else {
@@ -179,7 +213,7 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     remove_stale_temporaries();
     report = write_from_tree(root, input, plan ? &*plan : nullptr, &made_from);
   }
-  if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr);
+  if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr, std::move(list_record));
   last_run_wrote_manual = report.written;
   return report;
 }
@@ -346,20 +380,22 @@ ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& in
 }
 
 ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, CheckedInput& input,
-                                         const RebuildPlan* plan, std::vector<Digest>* made_from) {
+                                         const RebuildPlan* plan, std::vector<Digest>* made_from, KnownEntries& known,
+                                         ListPath list_read) {
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
   // Made while the index page is written, which reads only the records.
   std::future<TitleIndex> titles =
       std::async(std::launch::async, [entries, &filenames] { return TitleIndex(entries, filenames); });
-  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, ListPath::records,
-                        plan, made_from);
+  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, list_read, plan,
+                        made_from, &known);
 }
 
 ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                                      std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
-                                     ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from) {
+                                     ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from,
+                                     KnownEntries* known) {
   ManualReport report;
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
@@ -372,8 +408,10 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
       input.index_doc = nullptr;
     }
     TitleIndex title_index = titles.get();
-    std::vector<Digest> pages_made_from = page_sources(entries, title_index, options_.threads);
+    std::vector<Digest> pages_made_from =
+        page_sources(entries, title_index, options_.threads, known ? &known->sources : nullptr);
     PagePass pass(*messages_, input.content, std::move(title_index), options_.page_format);
+    if (known) note_needs_record(pass, entries, *known, options_.threads);
     trace_->write(paths_trace_line(list_read, pass.path()));
     std::vector<char> to_write;
     if (plan) to_write = plan->pages_to_write(filenames, pages_made_from);

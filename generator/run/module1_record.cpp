@@ -38,8 +38,8 @@ std::string program_identity() {
 
 }  // namespace
 
-std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
-  std::optional<std::vector<InputDigest>> files = digest_inputs(inputs);
+std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs, std::optional<ListSpans>* list_spans) const {
+  std::optional<std::vector<InputDigest>> files = digest_inputs(inputs, list_spans);
   if (!files) return std::nullopt;
   // The wording shapes what a run reports, if not the pages. The
   // directories are not recorded: the warnings are given with those of the
@@ -100,7 +100,7 @@ bool Module1::publishable(std::vector<platform::Diagnostic>& warnings) const {
 }
 
 void Module1::record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
-                         const RebuildPlan* plan) const {
+                         const RebuildPlan* plan, std::optional<RecordedList> list) const {
   if (!report.written) return;
   const std::string record_path = out_dir + std::string(run_record_name);
   // Where the file system cannot show that a page was edited and its time
@@ -146,7 +146,7 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report, co
     stamps[i].made_from = made_from[i];
   }
 
-  RunRecord record{inputs, report.entries, report.warnings, std::move(stamps)};
+  RunRecord record{inputs, report.entries, report.warnings, std::move(list), std::move(stamps)};
   // The warning about pages an earlier run left comes last; the directory
   // tells it anew each time.
   if (!report.stale_pages.empty() && !record.warnings.empty()) record.warnings.pop_back();

@@ -7,6 +7,8 @@
 //   input <size> <digest> <name>              one per input
 //   entries <count>
 //   warning <line> <column> <path> <text> <cause>   one per warning
+//   list <prolog size> <prolog digest> <tail size> <tail digest>   if the list was cut
+//   entry <size> <digest> <line in piece> <needs record> <title>   one per entry then
 //   file <size> <mtime> <ctime> <inode> <settled> <made-from> <name>   one per file
 //   end <digest of every byte above>
 //
@@ -71,7 +73,7 @@ std::int64_t last_change(const FileStamp& stamp) { return stamp.ctime_ns; }
 
 // ---- the record's text ----
 
-constexpr std::string_view format_line = "folianth-run 4";
+constexpr std::string_view format_line = "folianth-run 5";
 
 bool needs_escape(unsigned char c) { return c <= ' ' || c == 0x7F || c == '%'; }
 
@@ -137,6 +139,28 @@ std::string record_text(const RunRecord& record) {
     out += ' ';
     put_text(out, warning.cause);
     out += '\n';
+  }
+  if (record.list) {
+    out += "list ";
+    put_number(out, record.list->prolog_size);
+    out += ' ';
+    put_digest(out, record.list->prolog_digest);
+    out += ' ';
+    put_number(out, record.list->tail_size);
+    out += ' ';
+    put_digest(out, record.list->tail_digest);
+    out += '\n';
+    for (const RecordedEntry& entry : record.list->entries) {
+      out += "entry ";
+      put_number(out, entry.size);
+      out += ' ';
+      put_digest(out, entry.digest);
+      out += ' ';
+      put_number(out, entry.line_in_piece);
+      out += entry.needs_record ? " 1 " : " 0 ";
+      put_text(out, entry.title);
+      out += '\n';
+    }
   }
   for (const auto& file : record.files) {
     if (!is_plain_name(file.name)) throw std::invalid_argument("run record: not a plain file name: " + file.name);
@@ -293,7 +317,24 @@ std::optional<RunRecord> parse_record(std::string_view text) {
         !in.text(warning.text) || !in.text(warning.cause) || !in.line_done())
       return std::nullopt;
   }
-  record.files.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));
+  if (in.next_is("list")) {
+    RecordedList& list = record.list.emplace();
+    if (!in.line("list") || !in.number(list.prolog_size) || !in.digest(list.prolog_digest) ||
+        !in.number(list.tail_size) || !in.digest(list.tail_digest) || !in.line_done())
+      return std::nullopt;
+    list.entries.reserve(record.entries);
+    while (in.next_is("entry")) {
+      RecordedEntry& entry = list.entries.emplace_back();
+      int needs_record = 0;
+      if (!in.line("entry") || !in.number(entry.size) || !in.digest(entry.digest) || !in.number(entry.line_in_piece) ||
+          !in.number(needs_record) || (needs_record != 0 && needs_record != 1) || !in.text(entry.title) ||
+          !in.line_done())
+        return std::nullopt;
+      entry.needs_record = needs_record == 1;
+    }
+    if (list.entries.size() != record.entries) return std::nullopt;
+  }
+  record.files.reserve(record.entries + 1);
   while (in.next_is("file")) {
     FileStamp& file = record.files.emplace_back();
     int settled = 0;
@@ -309,22 +350,27 @@ std::optional<RunRecord> parse_record(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files) {
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files, std::optional<ListSpans>* list_spans) {
   std::vector<InputDigest> inputs;
   std::size_t index = 0;
+  if (list_spans) list_spans->reset();
   for (const platform::InputFile* file : {&files.list, &files.index_skeleton, &files.content_skeleton}) {
     InputDigest& input = inputs.emplace_back();
     input.name = run_input_names[index++];
     ByteDigest digest;
+    std::optional<ListSpanDigest> spans;
+    if (list_spans && file == &files.list) spans.emplace();
     try {
       file->read_in_pieces([&](std::string_view piece) {
         digest.add(piece);
+        if (spans) spans->add(piece);
         input.size += piece.size();
       });
     } catch (const platform::FileError&) {
       return std::nullopt;  // the run itself says what is wrong with it
     }
     input.digest = digest.value();
+    if (spans) *list_spans = spans->finish();
   }
   return inputs;
 }

@@ -260,7 +260,7 @@ std::string vouched(const std::string& body) {
 TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
   const std::string made_from = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
   const std::string good_body =
-      "folianth-run 4\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef doc1.xml\nentries 2\n"
+      "folianth-run 5\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef doc1.xml\nentries 2\n"
       "warning 5 0 a001.html no%20such x\nfile 10 1700000000000000000 1700000000000000001 42 1 " + made_from + " a001.html\n";
   out.write(std::string(generator::run_record_name), vouched(good_body));
   ASSERT_TRUE(generator::load_run_record(out.dir()));
@@ -282,26 +282,26 @@ TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
       {"no end line", good_body},
       {"line after the end", full + "entries 3\n"},
       {"line unknown", vouched(good_body + "extra 1\n")},
-      {"line out of order", vouched("folianth-run 4\noptions \nprogram 0.1.0\nentries 2\n")},
-      {"entries missing", vouched("folianth-run 4\nprogram 0.1.0\noptions \n")},
-      {"field too many", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries 2 3\n")},
-      {"number with sign", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries +2\n")},
-      {"number not one", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries 2x\n")},
-      {"number too large", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
-      {"number negative", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries -2\n")},
-      {"minus alone", vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 " + made_from + " a001.html\n")},
+      {"line out of order", vouched("folianth-run 5\noptions \nprogram 0.1.0\nentries 2\n")},
+      {"entries missing", vouched("folianth-run 5\nprogram 0.1.0\noptions \n")},
+      {"field too many", vouched("folianth-run 5\nprogram 0.1.0\noptions \nentries 2 3\n")},
+      {"number with sign", vouched("folianth-run 5\nprogram 0.1.0\noptions \nentries +2\n")},
+      {"number not one", vouched("folianth-run 5\nprogram 0.1.0\noptions \nentries 2x\n")},
+      {"number too large", vouched("folianth-run 5\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
+      {"number negative", vouched("folianth-run 5\nprogram 0.1.0\noptions \nentries -2\n")},
+      {"minus alone", vouched("folianth-run 5\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 " + made_from + " a001.html\n")},
       {"time past its range",
-       vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 " + made_from + " a001.html\n")},
-      {"escape cut", vouched("folianth-run 4\nprogram 0.1.%2\noptions \nentries 2\n")},
-      {"escape not hex", vouched("folianth-run 4\nprogram 0.1.%G0\noptions \nentries 2\n")},
-      {"escape not needed", vouched("folianth-run 4\nprogram 0.1.%41\noptions \nentries 2\n")},
-      {"raw tab", vouched("folianth-run 4\nprogram 0.1\t0\noptions \nentries 2\n")},
-      {"digest too short", vouched("folianth-run 4\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
+       vouched("folianth-run 5\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 " + made_from + " a001.html\n")},
+      {"escape cut", vouched("folianth-run 5\nprogram 0.1.%2\noptions \nentries 2\n")},
+      {"escape not hex", vouched("folianth-run 5\nprogram 0.1.%G0\noptions \nentries 2\n")},
+      {"escape not needed", vouched("folianth-run 5\nprogram 0.1.%41\noptions \nentries 2\n")},
+      {"raw tab", vouched("folianth-run 5\nprogram 0.1\t0\noptions \nentries 2\n")},
+      {"digest too short", vouched("folianth-run 5\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
       {"file name with separator",
-       vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 " + made_from + " x/a001.html\n")},
+       vouched("folianth-run 5\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 " + made_from + " x/a001.html\n")},
       {"made-from digest missing",
-       vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 a001.html\n")},
-      {"settled neither 0 nor 1", vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 " + made_from + " a001.html\n")},
+       vouched("folianth-run 5\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 a001.html\n")},
+      {"settled neither 0 nor 1", vouched("folianth-run 5\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 " + made_from + " a001.html\n")},
   };
   for (const auto& each : cases) {
     out.write(std::string(generator::run_record_name), each.text);
