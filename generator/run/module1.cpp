@@ -15,6 +15,7 @@
 #include "generator/pages/index_page.h"
 #include "generator/pages/page_sources.h"
 #include "generator/run/run_error.h"
+#include "generator/run/output_names.h"
 #include "generator/run/run_paths.h"
 #include "generator/pages/skeleton_language.h"
 #include "generator/pages/skeleton_placeholders.h"
@@ -25,6 +26,7 @@
 #include "platform/input_file.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
+#include "platform/processors.h"
 #include "platform/text_file.h"
 #include "platform/work_threads.h"
 
@@ -148,6 +150,12 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   CheckedInput input;
   input.stop = stop;
   input.files = RunFiles::open(in_dir);
+  // While the inputs are digested, the output directory is listed and the
+  // record of the last run read, and its files looked at.
+  const std::launch beside = platform::usable_processors() > 1 ? std::launch::async : std::launch::deferred;
+  std::shared_future<OutputNames> output_names = std::async(beside, [this] { return OutputNames(out_dir); }).share();
+  std::future<std::optional<LastRun>> last_run;
+  if (options_.skip_unchanged_manual) last_run = std::async(beside, [&] { return last_run_standing(input.files); });
   // Cut into its entries only where the list may be read without its tree.
   std::optional<ListSpans> list_spans;
   const std::optional<RunInputs> inputs =
@@ -159,19 +167,19 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   // After an edit, only the entries that changed are read.
   std::optional<ChangedList> changed;
   if (options_.skip_unchanged_manual && inputs) {
-    if (std::optional<RunRecord> last = last_record(*inputs)) {
-      std::vector<char> standing = standing_files(*last, out_dir);
-      if (last->inputs == *inputs && std::all_of(standing.begin(), standing.end(), [](char file) { return file; })) {
-        if (std::optional<ManualReport> recorded = recorded_report(*last)) {
+    if (std::optional<LastRun> last = last_run.get()) {
+      std::vector<char>& standing = last->standing;
+      if (last->record.inputs == *inputs && std::all_of(standing.begin(), standing.end(), [](char file) { return file; })) {
+        if (std::optional<ManualReport> recorded = recorded_report(last->record, output_names.get())) {
           refuse_changed_inputs(input.files);
           list_doc = nullptr;
           last_run_wrote_manual = true;
           return *recorded;
         }
       }
-      if (built_alike(last->inputs, *inputs)) {
-        if (list_spans) changed = read_changed_entries(input.files.list, *list_spans, *last, standing);
-        plan.emplace(std::move(*last), std::move(standing));
+      if (built_alike(last->record.inputs, *inputs)) {
+        if (list_spans) changed = read_changed_entries(input.files.list, *list_spans, last->record, standing);
+        plan.emplace(std::move(last->record), std::move(standing));
       }
     }
   }
@@ -198,7 +206,7 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     if (!entries->empty()) check_content_skeleton(input);
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
-    remove_stale_temporaries();
+    remove_temporaries(out_dir, output_names.get());
     report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from, known,
                                 changed ? ListPath::changed_records : ListPath::records);
     list_record = recorded_list(list_spans, *entries, known.needs_record);
@@ -210,20 +218,12 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     check_input(root, input);
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
-    remove_stale_temporaries();
+    remove_temporaries(out_dir, output_names.get());
     report = write_from_tree(root, input, plan ? &*plan : nullptr, &made_from);
   }
   if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr, std::move(list_record));
   last_run_wrote_manual = report.written;
   return report;
-}
-
-void Module1::remove_stale_temporaries() const {
-  // What a killed run left is cleared away only by a run that goes on to
-  // write: a run refused on its input leaves the directory as it was.
-  platform::remove_stale_temporaries(out_dir, [](std::string_view name) {
-    return is_manual_file_name(name) || name == run_record_name;
-  });
 }
 
 void Module1::load_entry_list(const platform::InputFile& list) {

@@ -21,6 +21,7 @@
 #include "generator/pages/page_pass.h"
 #include "generator/run/changed_entries.h"
 #include "generator/run/checked_input.h"
+#include "generator/run/output_names.h"
 #include "generator/run/rebuild_plan.h"
 #include "generator/run/run_options.h"
 #include "generator/run/run_paths.h"
@@ -175,8 +176,6 @@ class Module1 {
                               std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
                               ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from,
                               KnownEntries* known = nullptr);
-  // Clears away the temporary files a killed run left in out_dir.
-  void remove_stale_temporaries() const;
   // Writes out_dir + "index.html": a link per entry to its page.
   void write_index(CheckedInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 
@@ -186,8 +185,15 @@ class Module1 {
   // files made from the digest of the same position in `made_from`.
   // `list_spans`, when given, receives the entry list's pieces.
   std::optional<RunInputs> current_inputs(const RunFiles& files, std::optional<ListSpans>* list_spans = nullptr) const;
-  std::optional<RunRecord> last_record(const RunInputs& inputs) const;
-  std::optional<ManualReport> recorded_report(const RunRecord& record) const;
+  // The record a run from `files` can go by, bounded by their sizes, with
+  // which of its files stand as recorded (standing_files).
+  struct LastRun {
+    RunRecord record;
+    std::vector<char> standing;
+  };
+  std::optional<LastRun> last_run_standing(const RunFiles& files) const;
+  // The pages an earlier run left are found in `names`.
+  std::optional<ManualReport> recorded_report(const RunRecord& record, const OutputNames& names) const;
   // With the `plan` the run went by, the files it did not write keep the
   // stamps they were found standing with.
   // `list` is what it keeps of the entry list's entries, if anything.

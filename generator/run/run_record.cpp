@@ -25,6 +25,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -287,10 +288,19 @@ std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files, std
     ByteDigest digest;
     std::optional<ListSpanDigest> spans;
     if (list_spans && file == &files.list) spans.emplace();
+    // The list's two digests, of the whole and of its pieces, are taken side
+    // by side where there are processors for both.
+    const bool side_by_side = spans && platform::usable_processors() > 1;
     try {
       file->read_in_pieces([&](std::string_view piece) {
-        digest.add(piece);
-        if (spans) spans->add(piece);
+        if (side_by_side) {
+          std::future<void> whole = std::async(std::launch::async, [&] { digest.add(piece); });
+          spans->add(piece);
+          whole.get();
+        } else {
+          digest.add(piece);
+          if (spans) spans->add(piece);
+        }
         input.size += piece.size();
       });
     } catch (const platform::FileError&) {
