@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "platform/ascii_text.h"
 
@@ -23,16 +24,21 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 constexpr std::array<std::string_view, 10> scannable_encodings{
     "UTF-8", "UTF8", "Shift_JIS", "Shift-JIS", "SJIS", "Windows-31J", "CP932", "EUC-JP", "US-ASCII", "ISO-8859-1"};
 
-}  // namespace
-
-bool scannable_encoding(std::string_view head) {
+// Whether `head` names an encoding the scan stands for; none when it needs
+// more bytes to tell.
+std::optional<bool> encoding_verdict(std::string_view head) {
+  if (head.size() < utf8_mark.size() && utf8_mark.starts_with(head)) return std::nullopt;
   if (head.starts_with(utf8_mark)) head.remove_prefix(utf8_mark.size());
+  constexpr std::string_view declaration_start = "<?xml";
+  if (head.size() <= declaration_start.size()) {
+    if (head.empty() || declaration_start.starts_with(head)) return std::nullopt;
+    return head.front() == '<';
+  }
   // UTF-16 and UTF-32 begin with a mark or a zero byte, EBCDIC with no "<".
-  if (head.empty() || head.front() != '<') return false;
-  if (!head.starts_with("<?xml") || head.size() < 6 || !platform::is_xml_white_space(head.substr(5, 1)))
-    return true;
+  if (head.front() != '<') return false;
+  if (!head.starts_with(declaration_start) || !platform::is_xml_white_space(head.substr(5, 1))) return true;
   const std::size_t end = head.find("?>");
-  if (end == std::string_view::npos) return false;
+  if (end == std::string_view::npos) return std::nullopt;
   const std::string_view declaration = head.substr(0, end);
   const std::size_t name = declaration.find("encoding");
   if (name == std::string_view::npos) return true;
@@ -48,14 +54,22 @@ bool scannable_encoding(std::string_view head) {
                      [&](std::string_view known) { return same_ignoring_case(known, encoding); });
 }
 
-bool RootChildScanner::head_refused(std::string_view bytes) {
+}  // namespace
+
+bool scannable_encoding(std::string_view head) { return encoding_verdict(head).value_or(false); }
+
+void RootChildScanner::check_head(std::string_view bytes) {
+  head_.append(bytes.substr(0, std::min(bytes.size(), most_head_bytes - head_.size())));
+  const std::optional<bool> verdict = encoding_verdict(head_);
+  if (!verdict && head_.size() < most_head_bytes) return;
   head_checked_ = true;
-  return !scannable_encoding(bytes);
+  head_.clear();
+  if (!verdict.value_or(false)) refuse();
 }
 
 void RootChildScanner::feed(std::string_view bytes, std::vector<std::size_t>& ends) {
   ends.clear();
-  if (!head_checked_ && !bytes.empty() && head_refused(bytes)) refuse();
+  if (!head_checked_ && state_ != State::refused) check_head(bytes);
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
   std::size_t at = 0;
@@ -93,6 +107,12 @@ void RootChildScanner::feed(std::string_view bytes, std::vector<std::size_t>& en
         break;
       }
       case State::start_tag: {
+        // Names and attributes up to a quote or the tag's end, at once.
+        std::size_t end = at;
+        while (end < size && data[end] != '>' && data[end] != '"' && data[end] != '\'') ++end;
+        if (end > at) last_ = data[end - 1];
+        at = end;
+        if (at == size) break;
         const char c = data[at++];
         if (c == '"' || c == '\'') {
           quote_ = c;
@@ -166,7 +186,7 @@ void RootChildScanner::feed(std::string_view bytes, std::vector<std::size_t>& en
 }
 
 bool RootChildScanner::finished() const {
-  return state_ == State::text && root_seen_ && root_closed_ && depth_ == 0;
+  return head_checked_ && state_ == State::text && root_seen_ && root_closed_ && depth_ == 0;
 }
 
 }  // namespace dom

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +44,9 @@ class RootChildScanner {
     refused,
   };
   void refuse() { state_ = State::refused; }
-  bool head_refused(std::string_view bytes);
+  // Takes the document's first bytes until they tell its encoding.
+  void check_head(std::string_view bytes);
+  static constexpr std::size_t most_head_bytes = 1024;
 
   State state_ = State::text;
   std::uint64_t offset_ = 0;  // of the first byte of the next feed
@@ -52,6 +55,7 @@ class RootChildScanner {
   bool root_seen_ = false;
   bool root_closed_ = false;
   bool head_checked_ = false;
+  std::string head_;
   char quote_ = 0;
   char last_ = 0;         // the byte before the one in hand, in a tag
   char before_last_ = 0;  // and the one before it, in a comment

@@ -6,12 +6,13 @@
 // per entry (the white space before it and the entry itself), then the
 // rest (the tail): together the whole file.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "dom/outline/root_child_spans.h"
 #include "generator/run/byte_digest.h"
 
 namespace generator {
@@ -29,25 +30,23 @@ struct ListSpans {
   ListPiece tail;
 };
 
-// Cuts and digests the list's bytes as they are read, in pieces of any size.
-class ListSpanDigest {
- public:
-  void add(std::string_view bytes);
-  // The pieces of all the bytes added, or none when the scan does not stand
-  // for them (dom::RootChildScanner).
-  std::optional<ListSpans> finish();
+// Reads up to `count` bytes from `offset` into `buffer`, fewer only at the
+// end; callable from several threads at once.
+using ReadAt = std::function<std::size_t(std::uint64_t offset, char* buffer, std::size_t count)>;
 
- private:
-  void add_to_piece(std::string_view bytes);
-  void end_piece();
+// Cuts the list that `read` gives (dom::RootChildScanner), then digests its
+// pieces on up to `threads` threads (0: the processors the process may
+// use). None when the scan does not stand for the list. Throws what `read`
+// throws.
+std::optional<ListSpans> cut_list(const ReadAt& read, unsigned threads = 0);
 
-  dom::RootChildScanner scanner_;
-  std::vector<std::size_t> ends_;
-  ByteDigest piece_digest_;
-  ListPiece piece_;
-  std::uint64_t offset_ = 0;
-  bool in_prolog_ = true;
-  ListSpans spans_;
-};
+// The digest of a list that `spans` cut: of its pieces' sizes and digests
+// in order, which together stand for every byte of it as one digest of
+// them all would.
+Digest digest_of_pieces(const ListSpans& spans);
+
+// The digest a run records of the entry list `bytes`: digest_of_pieces
+// where the list can be cut, else digest_of the bytes.
+Digest entry_list_digest(std::string_view bytes);
 
 }  // namespace generator

@@ -310,7 +310,7 @@ const dom::DocumentPtr& Module1::entry_list_tree() {
   const platform::InputFile list = platform::InputFile::open(path);
   try {
     const std::string bytes = list.read_all();
-    if (bytes.size() != recorded.size || digest_of(bytes) != recorded.digest) throw RunError(entry_list_changed(wording_, path));
+    if (bytes.size() != recorded.size || entry_list_digest(bytes) != recorded.digest) throw RunError(entry_list_changed(wording_, path));
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }

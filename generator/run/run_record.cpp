@@ -25,7 +25,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -285,29 +284,29 @@ std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files, std
   for (const platform::InputFile* file : {&files.list, &files.index_skeleton, &files.content_skeleton}) {
     InputDigest& input = inputs.emplace_back();
     input.name = run_input_names[index++];
-    ByteDigest digest;
-    std::optional<ListSpanDigest> spans;
-    if (list_spans && file == &files.list) spans.emplace();
-    // The list's two digests, of the whole and of its pieces, are taken side
-    // by side where there are processors for both.
-    const bool side_by_side = spans && platform::usable_processors() > 1;
     try {
-      file->read_in_pieces([&](std::string_view piece) {
-        if (side_by_side) {
-          std::future<void> whole = std::async(std::launch::async, [&] { digest.add(piece); });
-          spans->add(piece);
-          whole.get();
-        } else {
-          digest.add(piece);
-          if (spans) spans->add(piece);
+      // The list is cut into its entries' pieces on the one read that
+      // digests it; only a list that cannot be cut is read again whole.
+      if (file == &files.list) {
+        std::optional<ListSpans> spans = cut_list(
+            [file](std::uint64_t offset, char* buffer, std::size_t count) { return file->read_at(offset, buffer, count); });
+        if (spans) {
+          input.size = spans->prolog.size + spans->tail.size;
+          for (const ListPiece& piece : spans->entries) input.size += piece.size;
+          input.digest = digest_of_pieces(*spans);
+          if (list_spans) *list_spans = std::move(spans);
+          continue;
         }
+      }
+      ByteDigest digest;
+      file->read_in_pieces([&](std::string_view piece) {
+        digest.add(piece);
         input.size += piece.size();
       });
+      input.digest = digest.value();
     } catch (const platform::FileError&) {
       return std::nullopt;  // the run itself says what is wrong with it
     }
-    input.digest = digest.value();
-    if (spans) *list_spans = spans->finish();
   }
   return inputs;
 }
