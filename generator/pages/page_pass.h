@@ -72,11 +72,14 @@ class PagePass {
   // position) are written, and `pages_written` counts those. Of the others
   // only the ones that could find something to report (may_find_something)
   // are built, in memory, so that the pass finds what a pass writing them
-  // all would.
+  // all would. `stale_pages`, when given with them, are the pages an
+  // earlier run left, found by a listing the caller made under the same
+  // lock: the directory is not listed again.
   void write_pages(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                    const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written,
-                   unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr);
+                   unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr,
+                   std::vector<std::string>* stale_pages = nullptr);
 
   // False when building the page of `entry` cannot find anything the pass
   // reports (unmatched, control_characters, first_page_left_repeated): no

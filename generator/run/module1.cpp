@@ -207,6 +207,7 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
     remove_temporaries(out_dir, output_names.get());
+    input.output_names = &output_names.get();
     report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from, known,
                                 changed ? ListPath::changed_records : ListPath::records);
     list_record = recorded_list(list_spans, *entries, known.needs_record);
@@ -219,6 +220,7 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
     remove_temporaries(out_dir, output_names.get());
+    input.output_names = &output_names.get();
     report = write_from_tree(root, input, plan ? &*plan : nullptr, &made_from);
   }
   if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr, std::move(list_record));
@@ -422,8 +424,10 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
         if (on_pages_written_probe) on_pages_written_probe(written, total);
       };
     }
+    std::vector<std::string> stale_pages;
+    if (plan && input.output_names) stale_pages = input.output_names->stale_pages(entries.size());
     pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
-                     plan ? &to_write : nullptr);
+                     plan ? &to_write : nullptr, plan && input.output_names ? &stale_pages : nullptr);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
       made_from->push_back(index_made_from);
