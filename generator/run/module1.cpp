@@ -156,7 +156,8 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   std::shared_future<OutputNames> output_names = std::async(beside, [this] { return OutputNames(out_dir); }).share();
   std::future<std::optional<LastRun>> last_run;
   if (options_.skip_unchanged_manual) last_run = std::async(beside, [&] { return last_run_standing(input.files); });
-  // Cut into its entries only where the list may be read without its tree.
+  // The list's pieces, which its digest is taken from, are kept where the
+  // list may be read without its tree.
   std::optional<ListSpans> list_spans;
   const std::optional<RunInputs> inputs =
       current_inputs(input.files, options_.keep_entry_list ? nullptr : &list_spans);
@@ -206,6 +207,8 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     if (!entries->empty()) check_content_skeleton(input);
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
+    // What a killed run left is cleared away only by a run that goes on to
+    // write: a run refused on its input leaves the directory as it was.
     remove_temporaries(out_dir, output_names.get());
     input.output_names = &output_names.get();
     report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from, known,

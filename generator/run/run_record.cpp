@@ -351,10 +351,11 @@ std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const 
 }
 
 std::uint64_t most_record_bytes(std::uint64_t input_bytes) {
-  // A page's line is some 80 bytes for an entry of 8 bytes or more, a
-  // warning's some 200 bytes and what it quotes, for an entry or a
-  // reference of a few bytes: 64 bytes of record for every byte of input
-  // is more than a run writes. A record larger only costs a full run.
+  // A page's stamp and its entry's piece are some 150 bytes and the title
+  // for an entry of 8 bytes or more, a warning some 200 bytes and what it
+  // quotes, for an entry or a reference of a few bytes: 64 bytes of record
+  // for every byte of input is more than a run writes. A record larger
+  // only costs a full run.
   constexpr std::uint64_t bytes_per_input_byte = 64;
   constexpr std::uint64_t fixed_bytes = std::uint64_t{1} << 20;
   return fixed_bytes + bytes_per_input_byte * input_bytes;

@@ -115,7 +115,8 @@ struct RunRecord {
 };
 
 // The largest record a run from inputs of `input_bytes` bytes in all could
-// write: one line per page and per warning, which the inputs' bytes bound.
+// write: a stamp and an entry's piece per page, and the warnings, which the
+// inputs' bytes bound.
 std::uint64_t most_record_bytes(std::uint64_t input_bytes);
 
 // The record in `out_dir` (a directory path ending in a separator); nothing
