@@ -92,7 +92,9 @@ std::optional<ChangedList> read_changed_entries(const platform::InputFile& list,
     }
     const int line = static_cast<int>(1 + newlines_before[i]) + recorded.line_in_piece;
     EntryRecord& entry = changed.entries.emplace_back(line);
-    entry.add_child("title", recorded.title, line, true);
+    constexpr std::string_view title_name = "title";
+    entry.reserve(1, title_name.size() + recorded.title.size());
+    entry.add_child(title_name, recorded.title, line, true);
     changed.known.sources[i] = last.files[i + 1].made_from;
     changed.known.needs_record[i] = recorded.needs_record;
   }
