@@ -3,7 +3,9 @@
 // caller reads of each child of the root element and of that child's children, without building the
 // whole tree and without holding the whole file.
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,5 +48,18 @@ bool read_outline(const std::string& path, const std::function<void(const Outlin
 // As read_outline, from a file the caller has opened: every read of it goes
 // to that one open file.
 bool read_outline(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use);
+
+// Bytes of a file: `size` of them from `offset`; whole_file reaches to its end.
+struct FileRange {
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+inline constexpr std::uint64_t whole_file = std::numeric_limits<std::uint64_t>::max();
+
+// As read_outline, over the document that `ranges` of `file` make one after
+// another, as if they were one file: its lines are counted in those bytes
+// alone. False also when a range reaches past the file's end.
+bool read_outline_ranges(const platform::InputFile& file, std::span<const FileRange> ranges,
+                         const std::function<void(const OutlineElement&)>& use);
 
 }  // namespace dom

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "dom/outline/outline_collector.h"
@@ -22,7 +23,8 @@ constexpr std::size_t read_block_size = std::size_t{1} << 18;
 // first byte by offset, whatever else has read the same open file.
 class FileSource {
  public:
-  explicit FileSource(const platform::InputFile& file) : file_(&file), block_(read_block_size) {}
+  FileSource(const platform::InputFile& file, std::span<const FileRange> ranges)
+      : file_(&file), ranges_(ranges), block_(read_block_size) {}
 
   bool failed() const { return failed_; }
 
@@ -42,36 +44,51 @@ class FileSource {
   }
 
  private:
-  // False at the end of the file or on failure.
+  // False at the end of the last range or on failure.
   bool refill() {
-    if (at_end_ || failed_) return false;
-    std::size_t got = 0;
-    try {
-      got = file_->read_at(total_, block_.data(), block_.size());
-    } catch (const platform::FileError&) {
-      failed_ = true;
-      return false;
+    while (!failed_ && range_ < ranges_.size()) {
+      const FileRange& range = ranges_[range_];
+      const std::uint64_t left = range.size - in_range_;
+      if (left == 0) {
+        ++range_;
+        in_range_ = 0;
+        continue;
+      }
+      std::size_t got = 0;
+      try {
+        got = file_->read_at(range.offset + in_range_, block_.data(),
+                             static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), left)));
+      } catch (const platform::FileError&) {
+        failed_ = true;
+        return false;
+      }
+      if (got == 0) {
+        // The file ends here: a range meant to reach further is cut short.
+        if (range.size != whole_file) failed_ = true;
+        range_ = ranges_.size();
+        return false;
+      }
+      in_range_ += got;
+      total_ += static_cast<std::uint64_t>(got);
+      if (total_ > platform::max_input_file_bytes) {
+        failed_ = true;
+        return false;
+      }
+      begin_ = 0;
+      end_ = got;
+      return true;
     }
-    if (got == 0) {
-      at_end_ = true;
-      return false;
-    }
-    total_ += static_cast<std::uint64_t>(got);
-    if (total_ > platform::max_input_file_bytes) {
-      failed_ = true;
-      return false;
-    }
-    begin_ = 0;
-    end_ = got;
-    return true;
+    return false;
   }
 
   const platform::InputFile* file_;
+  std::span<const FileRange> ranges_;
   std::vector<char> block_;
+  std::size_t range_ = 0;
+  std::uint64_t in_range_ = 0;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::uint64_t total_ = 0;
-  bool at_end_ = false;
   bool failed_ = false;
 };
 
@@ -83,7 +100,20 @@ bool read_outline_serial(const std::string& path, const std::function<void(const
 
 bool read_outline_serial(const platform::InputFile& file, const std::function<void(const OutlineElement&)>& use) {
   if (!file.is_open()) return false;  // Document::load says why
-  FileSource source(file);
+  const FileRange whole_range{0, whole_file};
+  FileSource source(file, std::span<const FileRange>(&whole_range, 1));
+  const bool whole = parse_outline(&FileSource::read, &source, file.path().c_str(), nullptr, use);
+  return whole && !source.failed();
+}
+
+}  // namespace dom
+
+namespace dom {
+
+bool read_outline_ranges(const platform::InputFile& file, std::span<const FileRange> ranges,
+                         const std::function<void(const OutlineElement&)>& use) {
+  if (!file.is_open()) return false;
+  FileSource source(file, ranges);
   const bool whole = parse_outline(&FileSource::read, &source, file.path().c_str(), nullptr, use);
   return whole && !source.failed();
 }

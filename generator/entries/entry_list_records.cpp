@@ -1,13 +1,13 @@
 #include "generator/entries/entry_list_records.h"
 
-#include "dom/outline/outline.h"
-
 namespace generator {
+namespace {
 
-std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list) {
+template <class Read>
+std::optional<std::vector<EntryRecord>> records_of(Read read) {
   std::vector<EntryRecord> entries;
   bool all_have_children = true;
-  const bool read = dom::read_outline(list, [&](const dom::OutlineElement& element) {
+  const bool whole = read([&](const dom::OutlineElement& element) {
     // Room made once for what is kept: a record lives to the end of the run.
     std::size_t kept = 0;
     std::size_t bytes = 0;
@@ -26,8 +26,19 @@ std::optional<std::vector<EntryRecord>> read_entry_records(const platform::Input
     all_have_children = all_have_children && entry.has_children();
   });
   // An entry without a title is refused with the place the tree gives.
-  if (!read || !all_have_children) return std::nullopt;
+  if (!whole || !all_have_children) return std::nullopt;
   return entries;
+}
+
+}  // namespace
+
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list) {
+  return records_of([&](const auto& use) { return dom::read_outline(list, use); });
+}
+
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list,
+                                                           std::span<const dom::FileRange> ranges) {
+  return records_of([&](const auto& use) { return dom::read_outline_ranges(list, ranges, use); });
 }
 
 }  // namespace generator

@@ -4,9 +4,11 @@
 // list.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "dom/outline/outline.h"
 #include "generator/entries/entry_record.h"
 #include "platform/input_file.h"
 
@@ -17,5 +19,11 @@ namespace generator {
 // entries: the run then loads its tree, which gives the exact outcome and
 // message.
 std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list);
+
+// As read_entry_records, over the document that `ranges` of `list` make one
+// after another (dom::read_outline_ranges): its lines are those of that
+// document.
+std::optional<std::vector<EntryRecord>> read_entry_records(const platform::InputFile& list,
+                                                           std::span<const dom::FileRange> ranges);
 
 }  // namespace generator

@@ -45,6 +45,12 @@ class EntryRecord {
   void add_child(std::string_view name, std::string_view text, int line, bool first);
 
   int line() const { return line_; }
+  // Moves the entry's line and its children's by `lines`: the entry read
+  // out of a document of its own, placed where it stands in its list.
+  void shift_lines(int lines) {
+    line_ += lines;
+    for (Child& child : children_) child.line += lines;
+  }
   // False for an entry without child nodes: it has no title.
   bool has_children() const { return has_first_; }
   // The text of the first child: the title on the index page.

@@ -1,14 +1,20 @@
 #include "generator/entries/page_names.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <limits>
 
 namespace generator {
 
 std::string entry_file_name(std::size_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "a%03zu.html", number);
+  // "a", the number with at least three digits, ".html".
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  const std::size_t size = static_cast<std::size_t>(end - digits);
+  std::string name = "a";
+  if (size < 3) name.append(3 - size, '0');
+  name.append(digits, size);
+  name += ".html";
   return name;
 }
 

@@ -124,7 +124,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
                            const std::string& out_dir,
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written,
                            unsigned threads, std::stop_token stop, const std::vector<char>* to_write,
-                           std::vector<Digest>* sources) {
+                           std::vector<Digest>* sources, std::vector<std::string>* stale_pages) {
   const std::size_t count = entries.size();
   std::vector<std::unique_ptr<Findings>> findings(count);
   // Most pages find nothing: they keep no room for it.
@@ -158,7 +158,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
         stop);
   } else {
     // Most pages stand as they are; the few written are looked for.
-    stale_pages_ = stale_pages_in(out_dir, count);
+    stale_pages_ = stale_pages ? std::move(*stale_pages) : stale_pages_in(out_dir, count);
     if (count == 0) return;
     const std::size_t to_write_count = static_cast<std::size_t>(std::count(to_write->begin(), to_write->end(), 1));
     std::atomic<std::size_t> written{0};

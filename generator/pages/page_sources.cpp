@@ -54,12 +54,16 @@ Digest page_source(const EntryRecord& entry, const TitleIndex& titles) {
   return fields.digest();
 }
 
-std::vector<Digest> page_sources(std::span<const EntryRecord> entries, const TitleIndex& titles, unsigned threads) {
+std::vector<Digest> page_sources(std::span<const EntryRecord> entries, const TitleIndex& titles, unsigned threads,
+                                 const std::vector<std::optional<Digest>>* known) {
   std::vector<Digest> digests(entries.size());
   const std::size_t slices = std::max<std::size_t>(1, entries.size() / entries_per_thread);
   platform::share_out(slices, page_threads(0, entries.size(), threads), [&](std::size_t slice) {
     const std::size_t end = entries.size() * (slice + 1) / slices;
-    for (std::size_t i = entries.size() * slice / slices; i < end; ++i) digests[i] = page_source(entries[i], titles);
+    for (std::size_t i = entries.size() * slice / slices; i < end; ++i) {
+      const bool given = known && i < known->size() && (*known)[i];
+      digests[i] = given ? *(*known)[i] : page_source(entries[i], titles);
+    }
   });
   return digests;
 }

@@ -4,6 +4,7 @@
 // to it. The record of a run keeps them, so that a run after an edit of the
 // entry list writes only the files whose digest moved.
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,7 +23,9 @@ Digest page_source(const EntryRecord& entry, const TitleIndex& titles);
 
 // page_source of every entry, in order, on several threads for a long list
 // (at most `threads`; 0: the processors the process may use).
-std::vector<Digest> page_sources(std::span<const EntryRecord> entries, const TitleIndex& titles, unsigned threads = 0);
+// Where `known` holds a digest for an entry, that one is taken as it is.
+std::vector<Digest> page_sources(std::span<const EntryRecord> entries, const TitleIndex& titles, unsigned threads = 0,
+                                 const std::vector<std::optional<Digest>>* known = nullptr);
 
 // "index.html": the number of entries and their titles in order, which with
 // the numbering give every link it holds.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dom/document.h"
+#include "generator/run/output_names.h"
 #include "generator/run/run_files.h"
 #include "platform/diagnostic.h"
 #include "platform/message_service.h"
@@ -60,6 +61,10 @@ class CheckedInput {
 
   // Asks the run to stop before its next page (Module1::run).
   std::stop_token stop;
+
+  // The output directory as the run listed it before it wrote anything,
+  // under its lock; none where each step lists it for itself.
+  const OutputNames* output_names = nullptr;
 };
 
 }  // namespace generator

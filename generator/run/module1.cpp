@@ -15,6 +15,7 @@
 #include "generator/pages/index_page.h"
 #include "generator/pages/page_sources.h"
 #include "generator/run/run_error.h"
+#include "generator/run/output_names.h"
 #include "generator/run/run_paths.h"
 #include "generator/pages/skeleton_language.h"
 #include "generator/pages/skeleton_placeholders.h"
@@ -25,7 +26,9 @@
 #include "platform/input_file.h"
 #include "platform/output_directory_lock.h"
 #include "platform/output_file.h"
+#include "platform/processors.h"
 #include "platform/text_file.h"
+#include "platform/work_threads.h"
 
 namespace generator {
 namespace {
@@ -57,6 +60,21 @@ void refuse_placeholder_in_raw_text(Wording wording, const std::string& path, co
   if (scan.in_raw_text)
     throw RunError(placeholder_in_raw_text(wording, path, scan.in_raw_text->line, scan.in_raw_text->placeholder,
                                            scan.in_raw_text->raw_text_element));
+}
+
+// For the record: whether building each entry's page can find something
+// to report, as far as `known` does not say it already.
+void note_needs_record(const PagePass& pass, std::span<const EntryRecord> entries, KnownEntries& known,
+                       unsigned threads) {
+  known.needs_record.resize(entries.size());
+  constexpr std::size_t entries_per_share = 4096;
+  const std::size_t shares = std::max<std::size_t>(1, entries.size() / entries_per_share);
+  platform::share_out(shares, page_threads(0, entries.size(), threads), [&](std::size_t share) {
+    const std::size_t end = entries.size() * (share + 1) / shares;
+    for (std::size_t i = entries.size() * share / shares; i < end; ++i) {
+      if (i >= known.sources.size() || !known.sources[i]) known.needs_record[i] = pass.may_find_something(entries[i]);
+    }
+  });
 }
 
 // Warnings about one file by line, those of one line in the order they were
@@ -132,32 +150,55 @@ ManualReport Module1::make_manual(std::stop_token stop) {
   CheckedInput input;
   input.stop = stop;
   input.files = RunFiles::open(in_dir);
-  const std::optional<RunInputs> inputs = current_inputs(input.files);
+  // While the inputs are digested, the output directory is listed and the
+  // record of the last run read, and its files looked at.
+  const std::launch beside = platform::usable_processors() > 1 ? std::launch::async : std::launch::deferred;
+  std::shared_future<OutputNames> output_names = std::async(beside, [this] { return OutputNames(out_dir); }).share();
+  std::future<std::optional<LastRun>> last_run;
+  if (options_.skip_unchanged_manual) last_run = std::async(beside, [&] { return last_run_standing(input.files); });
+  // The list's pieces, which its digest is taken from, are kept where the
+  // list may be read without its tree.
+  std::optional<ListSpans> list_spans;
+  const std::optional<RunInputs> inputs =
+      current_inputs(input.files, options_.keep_entry_list ? nullptr : &list_spans);
   if (on_inputs_digested) on_inputs_digested();
   // After the last run, built alike, only the files it did not leave as
   // this run would write them are written.
   std::optional<RebuildPlan> plan;
+  // After an edit, only the entries that changed are read.
+  std::optional<ChangedList> changed;
   if (options_.skip_unchanged_manual && inputs) {
-    if (std::optional<RunRecord> last = last_record(*inputs)) {
-      std::vector<char> standing = standing_files(*last, out_dir);
-      if (last->inputs == *inputs && std::all_of(standing.begin(), standing.end(), [](char file) { return file; })) {
-        if (std::optional<ManualReport> recorded = recorded_report(*last)) {
+    if (std::optional<LastRun> last = last_run.get()) {
+      std::vector<char>& standing = last->standing;
+      if (last->record.inputs == *inputs && std::all_of(standing.begin(), standing.end(), [](char file) { return file; })) {
+        if (std::optional<ManualReport> recorded = recorded_report(last->record, output_names.get())) {
           refuse_changed_inputs(input.files);
           list_doc = nullptr;
           last_run_wrote_manual = true;
           return *recorded;
         }
       }
-      if (built_alike(last->inputs, *inputs)) plan.emplace(std::move(*last), std::move(standing));
+      if (built_alike(last->record.inputs, *inputs)) {
+        if (list_spans) changed = read_changed_entries(input.files.list, *list_spans, last->record, standing);
+        plan.emplace(std::move(last->record), std::move(standing));
+      }
     }
   }
   std::vector<Digest> made_from;
+  std::optional<RecordedList> list_record;
 
   // Every input is loaded and checked with every check the writing would
   // make, before the first file is written: a run refused on its input
   // leaves the output directory as it was.
   ManualReport report;
-  std::optional<std::vector<EntryRecord>> entries = records_without_tree(options_.keep_entry_list, input.files.list);
+  KnownEntries known;
+  std::optional<std::vector<EntryRecord>> entries;
+  if (changed) {
+    entries = std::move(changed->entries);
+    known = std::move(changed->known);
+  } else {
+    entries = records_without_tree(options_.keep_entry_list, input.files.list);
+  }
   if (entries) {
     list_doc = nullptr;
     if (inputs) tree_to_make_ = inputs->files.front();
@@ -166,8 +207,13 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     if (!entries->empty()) check_content_skeleton(input);
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
-    remove_stale_temporaries();
-    report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from);
+    // What a killed run left is cleared away only by a run that goes on to
+    // write: a run refused on its input leaves the directory as it was.
+    remove_temporaries(out_dir, output_names.get());
+    input.output_names = &output_names.get();
+    report = write_from_records(*entries, input, plan ? &*plan : nullptr, &made_from, known,
+                                changed ? ListPath::changed_records : ListPath::records);
+    list_record = recorded_list(list_spans, *entries, known.needs_record);
     // Not needed by the record, which is made beside what the list took.
     entries.reset();
   } else {
@@ -176,20 +222,13 @@ ManualReport Module1::make_manual(std::stop_token stop) {
     check_input(root, input);
     refuse_changed_inputs(input.files);
     if (stop.stop_requested()) throw RunStopped();
-    remove_stale_temporaries();
+    remove_temporaries(out_dir, output_names.get());
+    input.output_names = &output_names.get();
     report = write_from_tree(root, input, plan ? &*plan : nullptr, &made_from);
   }
-  if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr);
+  if (inputs) record_run(*inputs, report, made_from, plan ? &*plan : nullptr, std::move(list_record));
   last_run_wrote_manual = report.written;
   return report;
-}
-
-void Module1::remove_stale_temporaries() const {
-  // What a killed run left is cleared away only by a run that goes on to
-  // write: a run refused on its input leaves the directory as it was.
-  platform::remove_stale_temporaries(out_dir, [](std::string_view name) {
-    return is_manual_file_name(name) || name == run_record_name;
-  });
 }
 
 void Module1::load_entry_list(const platform::InputFile& list) {
@@ -276,7 +315,7 @@ const dom::DocumentPtr& Module1::entry_list_tree() {
   const platform::InputFile list = platform::InputFile::open(path);
   try {
     const std::string bytes = list.read_all();
-    if (bytes.size() != recorded.size || digest_of(bytes) != recorded.digest) throw RunError(entry_list_changed(wording_, path));
+    if (bytes.size() != recorded.size || entry_list_digest(bytes) != recorded.digest) throw RunError(entry_list_changed(wording_, path));
   } catch (const platform::FileError& failure) {
     throw RunError(file_failure(wording_, failure));
   }
@@ -346,20 +385,22 @@ ManualReport Module1::write_from_tree(const dom::NodePtr& root, CheckedInput& in
 }
 
 ManualReport Module1::write_from_records(std::span<const EntryRecord> entries, CheckedInput& input,
-                                         const RebuildPlan* plan, std::vector<Digest>* made_from) {
+                                         const RebuildPlan* plan, std::vector<Digest>* made_from, KnownEntries& known,
+                                         ListPath list_read) {
   std::vector<std::string> filenames;
   filenames.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) filenames.push_back(entry_file_name(i + 1));
   // Made while the index page is written, which reads only the records.
   std::future<TitleIndex> titles =
       std::async(std::launch::async, [entries, &filenames] { return TitleIndex(entries, filenames); });
-  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, ListPath::records,
-                        plan, made_from);
+  return write_numbered(entries, filenames, std::move(titles), input, in_dir + entry_list_file, list_read, plan,
+                        made_from, &known);
 }
 
 ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                                      std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
-                                     ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from) {
+                                     ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from,
+                                     KnownEntries* known) {
   ManualReport report;
   report.entries = entries.size();
   std::vector<platform::Diagnostic> entry_warnings;
@@ -375,8 +416,9 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
     // What the pages are made from: before the pass when it decides which
     // pages are written, else taken by the pass as it builds them.
     std::vector<Digest> pages_made_from;
-    if (plan) pages_made_from = page_sources(entries, title_index, options_.threads);
+    if (plan) pages_made_from = page_sources(entries, title_index, options_.threads, known ? &known->sources : nullptr);
     PagePass pass(*messages_, input.content, std::move(title_index), options_.page_format);
+    if (known) note_needs_record(pass, entries, *known, options_.threads);
     trace_->write(paths_trace_line(list_read, pass.path()));
     std::vector<char> to_write;
     if (plan) to_write = plan->pages_to_write(filenames, pages_made_from);
@@ -387,8 +429,11 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
         if (on_pages_written_probe) on_pages_written_probe(written, total);
       };
     }
+    std::vector<std::string> stale_pages;
+    if (plan && input.output_names) stale_pages = input.output_names->stale_pages(entries.size());
     pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
-                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr);
+                     plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr,
+                     plan && input.output_names ? &stale_pages : nullptr);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
       made_from->push_back(index_made_from);

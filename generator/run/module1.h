@@ -19,7 +19,9 @@
 #include "generator/pages/html5_page.h"
 #include "generator/messages.h"
 #include "generator/pages/page_pass.h"
+#include "generator/run/changed_entries.h"
 #include "generator/run/checked_input.h"
+#include "generator/run/output_names.h"
 #include "generator/run/rebuild_plan.h"
 #include "generator/run/run_options.h"
 #include "generator/run/run_paths.h"
@@ -163,15 +165,17 @@ class Module1 {
   ManualReport write_from_tree(const dom::NodePtr& root, CheckedInput& input, const RebuildPlan* plan = nullptr,
                                std::vector<Digest>* made_from = nullptr);
   // Writes the manual of the entries of a list read without a tree.
+  // `known` tells what is known of the entries not read in full (their
+  // record holds their title alone), and receives what the record keeps of
+  // the others.
   ManualReport write_from_records(std::span<const EntryRecord> entries, CheckedInput& input, const RebuildPlan* plan,
-                                  std::vector<Digest>* made_from);
+                                  std::vector<Digest>* made_from, KnownEntries& known, ListPath list_read);
   // What both go on to: the index page and the entry pages of the numbered
   // entries, the report of what was found on the way.
   ManualReport write_numbered(std::span<const EntryRecord> entries, const std::vector<std::string>& filenames,
                               std::future<TitleIndex> titles, CheckedInput& input, const std::string& list_path,
-                              ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from);
-  // Clears away the temporary files a killed run left in out_dir.
-  void remove_stale_temporaries() const;
+                              ListPath list_read, const RebuildPlan* plan, std::vector<Digest>* made_from,
+                              KnownEntries* known = nullptr);
   // Writes out_dir + "index.html": a link per entry to its page.
   void write_index(CheckedInput& input, std::span<const EntryRecord> entries, const std::vector<std::string>& filenames);
 
@@ -179,13 +183,22 @@ class Module1 {
   // `inputs` is made from, the record a run from them can go by, the report
   // it recorded, and the record of a run that wrote the manual, each of its
   // files made from the digest of the same position in `made_from`.
-  std::optional<RunInputs> current_inputs(const RunFiles& files) const;
-  std::optional<RunRecord> last_record(const RunInputs& inputs) const;
-  std::optional<ManualReport> recorded_report(const RunRecord& record) const;
+  // `list_spans`, when given, receives the entry list's pieces.
+  std::optional<RunInputs> current_inputs(const RunFiles& files, std::optional<ListSpans>* list_spans = nullptr) const;
+  // The record a run from `files` can go by, bounded by their sizes, with
+  // which of its files stand as recorded (standing_files).
+  struct LastRun {
+    RunRecord record;
+    std::vector<char> standing;
+  };
+  std::optional<LastRun> last_run_standing(const RunFiles& files) const;
+  // The pages an earlier run left are found in `names`.
+  std::optional<ManualReport> recorded_report(const RunRecord& record, const OutputNames& names) const;
   // With the `plan` the run went by, the files it did not write keep the
   // stamps they were found standing with.
+  // `list` is what it keeps of the entry list's entries, if anything.
   void record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
-                  const RebuildPlan* plan) const;
+                  const RebuildPlan* plan, std::optional<RecordedList> list) const;
   // Gives the warnings' paths relative to in_dir or out_dir as the record
   // holds them; false when one names a directory otherwise.
   bool publishable(std::vector<platform::Diagnostic>& warnings) const;

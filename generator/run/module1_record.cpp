@@ -8,7 +8,6 @@
 
 #include "generator/entries/page_names.h"
 #include "generator/run/module1.h"
-#include "generator/pages/stale_pages.h"
 #include "dom/library_version.h"
 #include "platform/directory_files.h"
 #include "platform/file_error.h"
@@ -38,8 +37,8 @@ std::string program_identity() {
 
 }  // namespace
 
-std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
-  std::optional<std::vector<InputDigest>> files = digest_inputs(inputs);
+std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs, std::optional<ListSpans>* list_spans) const {
+  std::optional<std::vector<InputDigest>> files = digest_inputs(inputs, list_spans);
   if (!files) return std::nullopt;
   // The wording shapes what a run reports, if not the pages. The
   // directories are not recorded: the warnings are given with those of the
@@ -51,14 +50,21 @@ std::optional<RunInputs> Module1::current_inputs(const RunFiles& inputs) const {
   return RunInputs{std::move(*files), program_identity(), options};
 }
 
-std::optional<RunRecord> Module1::last_record(const RunInputs& inputs) const {
+std::optional<Module1::LastRun> Module1::last_run_standing(const RunFiles& files) const {
   if (!output_keeps_change_time(out_dir)) return std::nullopt;
+  // As the files were opened: a file that grows while it is read stops the
+  // run, and one that cannot be opened makes no record current.
   std::uint64_t input_bytes = 0;
-  for (const InputDigest& input : inputs.files) input_bytes += input.size;
-  return load_run_record(out_dir, most_record_bytes(input_bytes));
+  for (const platform::InputFile* file : {&files.list, &files.index_skeleton, &files.content_skeleton}) {
+    if (file->is_open()) input_bytes += file->opened_as().size;
+  }
+  std::optional<RunRecord> record = load_run_record(out_dir, most_record_bytes(input_bytes));
+  if (!record) return std::nullopt;
+  std::vector<char> standing = standing_files(*record, out_dir);
+  return LastRun{std::move(*record), std::move(standing)};
 }
 
-std::optional<ManualReport> Module1::recorded_report(const RunRecord& record) const {
+std::optional<ManualReport> Module1::recorded_report(const RunRecord& record, const OutputNames& names) const {
   ManualReport report;
   report.written = true;
   report.entries = record.entries;
@@ -74,7 +80,7 @@ std::optional<ManualReport> Module1::recorded_report(const RunRecord& record) co
     }
   }
   // Pages another run left may have come or gone since: the directory says.
-  report.stale_pages = stale_pages_in(out_dir, report.entries);
+  report.stale_pages = names.stale_pages(report.entries);
   if (!report.stale_pages.empty())
     report.warnings.push_back(stale_pages_left(wording_, out_dir, report.stale_pages.size(), report.stale_pages.front()));
   return report;
@@ -100,7 +106,7 @@ bool Module1::publishable(std::vector<platform::Diagnostic>& warnings) const {
 }
 
 void Module1::record_run(const RunInputs& inputs, const ManualReport& report, const std::vector<Digest>& made_from,
-                         const RebuildPlan* plan) const {
+                         const RebuildPlan* plan, std::optional<RecordedList> list) const {
   if (!report.written) return;
   const std::string record_path = out_dir + std::string(run_record_name);
   // Where the file system cannot show that a page was edited and its time
@@ -146,7 +152,7 @@ void Module1::record_run(const RunInputs& inputs, const ManualReport& report, co
     stamps[i].made_from = made_from[i];
   }
 
-  RunRecord record{inputs, report.entries, report.warnings, std::move(stamps)};
+  RunRecord record{inputs, report.entries, report.warnings, std::move(list), std::move(stamps)};
   // The warning about pages an earlier run left comes last; the directory
   // tells it anew each time.
   if (!report.stale_pages.empty() && !record.warnings.empty()) record.warnings.pop_back();

@@ -15,7 +15,9 @@ std::optional<PageTemplate> cut_pages_from(const dom::Document* skeleton, PageFo
 }
 
 std::string paths_trace_line(ListPath list, PagePath pages) {
-  std::string line = list == ListPath::records ? "entry list: records" : "entry list: tree";
+  std::string line = list == ListPath::records           ? "entry list: records"
+                     : list == ListPath::changed_records ? "entry list: changed records"
+                                                         : "entry list: tree";
   switch (pages) {
     case PagePath::cut_skeleton: line += ", pages: cut skeleton"; break;
     case PagePath::tree_copies: line += ", pages: tree copies"; break;

@@ -15,9 +15,10 @@
 
 namespace generator {
 
-// How the entries were read: streamed straight into records, or loaded as
-// the list's tree.
-enum class ListPath { records, tree };
+// How the entries were read: streamed straight into records, only those
+// that changed since the last run streamed into records (changed_entries.h),
+// or loaded as the list's tree.
+enum class ListPath { records, changed_records, tree };
 // How the entry pages are made: from the content skeleton's markup cut once
 // at its placeholders, on a copy of its tree each, or not at all (no
 // entries).

@@ -1,19 +1,22 @@
 // The run record: its digest, the stamps of the written files, and the
-// record's file, a few lines of text:
+// record's file: a line naming its format, then, in binary, numbers
+// little-endian of a fixed width and texts as a 32-bit length and their
+// bytes (any bytes):
 //
-//   folianth-run 3
-//   program <version>
-//   options <options>
-//   input <size> <digest> <name>              one per input
-//   entries <count>
-//   warning <line> <column> <path> <text> <cause>   one per warning
-//   file <size> <mtime> <ctime> <inode> <settled> <made-from> <name>   one per file
-//   end <digest of every byte above>
+//   "folianth-run 6\n"
+//   program version, options                         texts
+//   inputs: count (32), then name, size (64), digest
+//   entries (64)
+//   warnings: count (32), then line, column (32 each), path, text, cause
+//   list (1 byte: 0 or 1); with 1: prolog size, prolog digest, tail size,
+//     tail digest, then per entry: size (64), digest, line in piece (32),
+//     needs record (0 or 1), title
+//   files: count (64), then size, mtime, ctime (64 each, times in
+//     nanoseconds since the epoch), inode (64), settled (0 or 1),
+//     made-from digest, name
+//   the digest of every byte above
 //
-// Fields are separated by one blank; in the texts every byte up to the blank,
-// DEL and "%" are written as "%" and two hexadecimal digits, so that any
-// text fits on its line. Digests are SHA-256, 64 hexadecimal digits; times
-// are nanoseconds since the epoch.
+// Digests are SHA-256, 32 bytes.
 
 #include "generator/run/run_record.h"
 
@@ -69,239 +72,204 @@ struct NotAFile {};
 // with its times, or from a machine whose clock is ahead).
 std::int64_t last_change(const FileStamp& stamp) { return stamp.ctime_ns; }
 
-// ---- the record's text ----
+// ---- the record's bytes ----
 
-constexpr std::string_view format_line = "folianth-run 4";
-
-bool needs_escape(unsigned char c) { return c <= ' ' || c == 0x7F || c == '%'; }
-
-void put_text(std::string& out, std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (needs_escape(byte)) {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-}
-
-template <typename Number>
-void put_number(std::string& out, Number value, int base = 10) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
-  out.append(digits, end);
-}
-
-void put_digest(std::string& out, const Digest& value) { out += digest_text(value); }
+constexpr std::string_view format_line = "folianth-run 6\n";
 
 bool is_plain_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
 }
 
-std::string record_text(const RunRecord& record) {
-  std::string out;
-  // A file's line is some 150 bytes, a warning's some 200 and what it quotes.
-  out.reserve(160 * record.files.size() + 256 * (record.warnings.size() + 8));
-  out += format_line;
-  out += "\nprogram ";
-  put_text(out, record.inputs.program_version);
-  out += "\noptions ";
-  put_text(out, record.inputs.options);
-  out += '\n';
-  for (const auto& input : record.inputs.files) {
-    out += "input ";
-    put_number(out, input.size);
-    out += ' ';
-    put_digest(out, input.digest);
-    out += ' ';
-    put_text(out, input.name);
-    out += '\n';
+// Numbers little-endian of a fixed width, texts as their length and bytes.
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::size_t expected) { out_.reserve(expected); }
+  void bytes(std::string_view bytes) { out_.append(bytes); }
+  template <typename Number>
+  void number(Number value) {
+    static_assert(std::is_integral_v<Number>);
+    char bytes[sizeof(Number)];
+    auto bits = static_cast<std::make_unsigned_t<Number>>(value);
+    for (std::size_t i = 0; i < sizeof(Number); ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
+    out_.append(bytes, sizeof bytes);
   }
-  out += "entries ";
-  put_number(out, record.entries);
-  out += '\n';
-  for (const auto& warning : record.warnings) {
-    out += "warning ";
-    put_number(out, warning.line);
-    out += ' ';
-    put_number(out, warning.column);
-    out += ' ';
-    put_text(out, warning.path);
-    out += ' ';
-    put_text(out, warning.text);
-    out += ' ';
-    put_text(out, warning.cause);
-    out += '\n';
+  void flag(bool value) { out_ += value ? '\1' : '\0'; }
+  void digest(const Digest& value) { out_.append(reinterpret_cast<const char*>(value.data()), value.size()); }
+  void text(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::invalid_argument("run record: text too long");
+    number(static_cast<std::uint32_t>(text.size()));
+    out_.append(text);
   }
-  for (const auto& file : record.files) {
-    if (!is_plain_name(file.name)) throw std::invalid_argument("run record: not a plain file name: " + file.name);
-    out += "file ";
-    put_number(out, file.size);
-    out += ' ';
-    put_number(out, file.mtime_ns);
-    out += ' ';
-    put_number(out, file.ctime_ns);
-    out += ' ';
-    put_number(out, file.inode);
-    out += file.settled ? " 1 " : " 0 ";
-    put_digest(out, file.made_from);
-    out += ' ';
-    put_text(out, file.name);
-    out += '\n';
-  }
-  const Digest body_digest = digest_of(out);
-  out += "end ";
-  put_digest(out, body_digest);
-  out += '\n';
-  return out;
-}
+  std::string& out() { return out_; }
 
-// Reads the record's text one line and one field at a time; any departure
-// from the format makes the whole record unusable.
+ private:
+  std::string out_;
+};
+
+// Reads what RecordWriter wrote; any read past the end, and any value out
+// of its range, fails.
 class RecordReader {
  public:
-  explicit RecordReader(std::string_view text) : rest_(text) {}
-
-  // Takes the next line if it is `keyword`, a blank and the fields.
-  bool line(std::string_view keyword) {
-    const std::size_t end = rest_.find('\n');
-    if (end == std::string_view::npos) return false;
-    const std::string_view whole = rest_.substr(0, end);
-    if (whole.size() <= keyword.size() || whole.substr(0, keyword.size()) != keyword ||
-        whole[keyword.size()] != ' ')
-      return false;
-    fields_ = whole.substr(keyword.size() + 1);
-    fields_left_ = true;
-    rest_.remove_prefix(end + 1);
-    return true;
-  }
-  bool next_is(std::string_view keyword) const {
-    return rest_.size() > keyword.size() && rest_.substr(0, keyword.size()) == keyword &&
-           rest_[keyword.size()] == ' ';
-  }
+  explicit RecordReader(std::string_view bytes) : rest_(bytes) {}
   bool at_end() const { return rest_.empty(); }
+  // Whether `count` items of at least `size` bytes each can follow: a
+  // count beyond that is garbled, and makes no room.
+  bool can_hold(std::uint64_t count, std::size_t size) const { return count <= rest_.size() / size; }
 
-  bool text(std::string& out) {
-    std::string_view field;
-    if (!field_(field)) return false;
-    out.clear();
-    while (!field.empty()) {
-      const std::size_t percent = field.find('%');
-      const std::string_view plain = field.substr(0, percent);
-      if (std::any_of(plain.begin(), plain.end(), [](char c) { return needs_escape(static_cast<unsigned char>(c)); }))
-        return false;
-      out.append(plain);
-      if (percent == std::string_view::npos) break;
-      unsigned value = 0;
-      const char* digits = field.data() + percent + 1;
-      if (field.size() - percent < 3) return false;
-      const auto [end, error] = std::from_chars(digits, digits + 2, value, 16);
-      if (error != std::errc() || end != digits + 2 || !needs_escape(static_cast<unsigned char>(value))) return false;
-      out += static_cast<char>(value);
-      field.remove_prefix(percent + 3);
-    }
-    return true;
-  }
-  // A decimal number of the type, "-" first if negative; no "+", no blank.
   template <typename Number>
   bool number(Number& out) {
-    std::string_view field;
-    if (!field_(field)) return false;
-    const bool negative = std::is_signed_v<Number> && !field.empty() && field[0] == '-';
-    if (negative) field.remove_prefix(1);
-    if (field.empty() || field.size() > 20) return false;
-    // Gathered as a magnitude, then checked against the type's range.
-    std::uint64_t magnitude = 0;
-    for (const char c : field) {
-      if (c < '0' || c > '9') return false;
-      const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
-      magnitude = magnitude * 10 + digit;
-    }
-    using Unsigned = std::make_unsigned_t<Number>;
-    const std::uint64_t most = static_cast<Unsigned>(std::numeric_limits<Number>::max()) + (negative ? 1u : 0u);
-    if (magnitude > most) return false;
-    out = negative ? static_cast<Number>(0 - static_cast<Unsigned>(magnitude)) : static_cast<Number>(magnitude);
+    static_assert(std::is_integral_v<Number>);
+    if (rest_.size() < sizeof(Number)) return false;
+    std::make_unsigned_t<Number> bits = 0;
+    for (std::size_t i = 0; i < sizeof(Number); ++i)
+      bits |= static_cast<std::make_unsigned_t<Number>>(static_cast<unsigned char>(rest_[i])) << (8 * i);
+    out = static_cast<Number>(bits);
+    rest_.remove_prefix(sizeof(Number));
+    return true;
+  }
+  bool size(std::size_t& out) {
+    std::uint64_t value = 0;
+    if (!number(value) || value > std::numeric_limits<std::size_t>::max()) return false;
+    out = static_cast<std::size_t>(value);
+    return true;
+  }
+  bool flag(bool& out) {
+    if (rest_.empty() || static_cast<unsigned char>(rest_[0]) > 1) return false;
+    out = rest_[0] == 1;
+    rest_.remove_prefix(1);
     return true;
   }
   bool digest(Digest& out) {
-    std::string_view field;
-    if (!field_(field) || field.size() != 2 * out.size()) return false;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      unsigned value = 0;
-      for (const char c : field.substr(2 * i, 2)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-      }
-      out[i] = static_cast<unsigned char>(value);
-    }
+    if (rest_.size() < out.size()) return false;
+    std::memcpy(out.data(), rest_.data(), out.size());
+    rest_.remove_prefix(out.size());
     return true;
   }
-  // True when the line's fields were all taken.
-  bool line_done() const { return !fields_left_; }
+  bool text(std::string& out) {
+    std::uint32_t length = 0;
+    if (!number(length) || rest_.size() < length) return false;
+    out.assign(rest_.substr(0, length));
+    rest_.remove_prefix(length);
+    return true;
+  }
 
  private:
-  bool field_(std::string_view& out) {
-    if (!fields_left_) return false;
-    const std::size_t blank = fields_.find(' ');
-    out = fields_.substr(0, blank);
-    if (blank == std::string_view::npos) {
-      fields_left_ = false;
-    } else {
-      fields_.remove_prefix(blank + 1);
-    }
-    return true;
-  }
-
   std::string_view rest_;
-  std::string_view fields_;
-  bool fields_left_ = false;
 };
 
-std::optional<RunRecord> parse_record(std::string_view text) {
-  // The last line holds the digest of all before it.
-  if (text.size() < 2 || text.back() != '\n') return std::nullopt;
-  const std::size_t last_line = text.rfind('\n', text.size() - 2);
-  if (last_line == std::string_view::npos) return std::nullopt;
-  const std::string_view body = text.substr(0, last_line + 1);
-  RecordReader end(text.substr(last_line + 1));
-  Digest digest{};
-  if (!end.line("end") || !end.digest(digest) || !end.line_done() || digest != digest_of(body))
-    return std::nullopt;
+// The fewest bytes each item takes, which bounds the counts.
+constexpr std::size_t input_bytes = 4 + 8 + sizeof(Digest);
+constexpr std::size_t warning_bytes = 4 + 4 + 3 * 4;
+constexpr std::size_t entry_bytes = 8 + sizeof(Digest) + 4 + 1 + 4;
+constexpr std::size_t file_bytes = 8 + 8 + 8 + 8 + 1 + sizeof(Digest) + 4;
 
-  if (body.substr(0, format_line.size() + 1) != std::string(format_line) + "\n") return std::nullopt;
-  RecordReader in(body.substr(format_line.size() + 1));
+std::string record_bytes(const RunRecord& record) {
+  std::size_t expected = 4096 + (file_bytes + 16) * record.files.size() + 256 * record.warnings.size();
+  if (record.list) expected += (entry_bytes + 16) * record.list->entries.size();
+  RecordWriter out(expected);
+  out.bytes(format_line);
+  out.text(record.inputs.program_version);
+  out.text(record.inputs.options);
+  out.number(static_cast<std::uint32_t>(record.inputs.files.size()));
+  for (const auto& input : record.inputs.files) {
+    out.text(input.name);
+    out.number(input.size);
+    out.digest(input.digest);
+  }
+  out.number(static_cast<std::uint64_t>(record.entries));
+  out.number(static_cast<std::uint32_t>(record.warnings.size()));
+  for (const auto& warning : record.warnings) {
+    out.number(static_cast<std::int32_t>(warning.line));
+    out.number(static_cast<std::int32_t>(warning.column));
+    out.text(warning.path);
+    out.text(warning.text);
+    out.text(warning.cause);
+  }
+  out.flag(record.list.has_value());
+  if (record.list) {
+    if (record.list->entries.size() != record.entries) throw std::invalid_argument("run record: entries miscounted");
+    out.number(record.list->prolog_size);
+    out.digest(record.list->prolog_digest);
+    out.number(record.list->tail_size);
+    out.digest(record.list->tail_digest);
+    for (const RecordedEntry& entry : record.list->entries) {
+      out.number(entry.size);
+      out.digest(entry.digest);
+      out.number(static_cast<std::int32_t>(entry.line_in_piece));
+      out.flag(entry.needs_record);
+      out.text(entry.title);
+    }
+  }
+  out.number(static_cast<std::uint64_t>(record.files.size()));
+  for (const auto& file : record.files) {
+    if (!is_plain_name(file.name)) throw std::invalid_argument("run record: not a plain file name: " + file.name);
+    out.number(file.size);
+    out.number(file.mtime_ns);
+    out.number(file.ctime_ns);
+    out.number(file.inode);
+    out.flag(file.settled);
+    out.digest(file.made_from);
+    out.text(file.name);
+  }
+  out.digest(digest_of(out.out()));
+  return std::move(out.out());
+}
+
+std::optional<RunRecord> parse_record(std::string_view bytes) {
+  // The last bytes are the digest of all before them.
+  if (bytes.size() < format_line.size() + sizeof(Digest)) return std::nullopt;
+  const std::string_view body = bytes.substr(0, bytes.size() - sizeof(Digest));
+  Digest vouched{};
+  std::memcpy(vouched.data(), bytes.data() + body.size(), vouched.size());
+  if (!body.starts_with(format_line) || digest_of(body) != vouched) return std::nullopt;
+
+  RecordReader in(body.substr(format_line.size()));
   RunRecord record;
-  if (!in.line("program") || !in.text(record.inputs.program_version) || !in.line_done()) return std::nullopt;
-  if (!in.line("options") || !in.text(record.inputs.options) || !in.line_done()) return std::nullopt;
-  while (in.next_is("input")) {
-    InputDigest& input = record.inputs.files.emplace_back();
-    if (!in.line("input") || !in.number(input.size) || !in.digest(input.digest) || !in.text(input.name) ||
-        !in.line_done())
-      return std::nullopt;
+  std::uint32_t inputs = 0;
+  if (!in.text(record.inputs.program_version) || !in.text(record.inputs.options) || !in.number(inputs) ||
+      !in.can_hold(inputs, input_bytes))
+    return std::nullopt;
+  record.inputs.files.resize(inputs);
+  for (InputDigest& input : record.inputs.files) {
+    if (!in.text(input.name) || !in.number(input.size) || !in.digest(input.digest)) return std::nullopt;
   }
-  if (!in.line("entries") || !in.number(record.entries) || !in.line_done()) return std::nullopt;
-  while (in.next_is("warning")) {
-    platform::Diagnostic& warning = record.warnings.emplace_back();
+  std::uint32_t warnings = 0;
+  if (!in.size(record.entries) || !in.number(warnings) || !in.can_hold(warnings, warning_bytes)) return std::nullopt;
+  record.warnings.resize(warnings);
+  for (platform::Diagnostic& warning : record.warnings) {
     warning.severity = platform::Severity::warning;
-    if (!in.line("warning") || !in.number(warning.line) || !in.number(warning.column) || !in.text(warning.path) ||
-        !in.text(warning.text) || !in.text(warning.cause) || !in.line_done())
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+    if (!in.number(line) || !in.number(column) || !in.text(warning.path) || !in.text(warning.text) ||
+        !in.text(warning.cause))
       return std::nullopt;
+    warning.line = line;
+    warning.column = column;
   }
-  record.files.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));
-  while (in.next_is("file")) {
-    FileStamp& file = record.files.emplace_back();
-    int settled = 0;
-    if (!in.line("file") || !in.number(file.size) || !in.number(file.mtime_ns) || !in.number(file.ctime_ns) ||
-        !in.number(file.inode) || !in.number(settled) || (settled != 0 && settled != 1) || !in.digest(file.made_from) || !in.text(file.name) ||
-        !in.line_done() || !is_plain_name(file.name))
+  bool has_list = false;
+  if (!in.flag(has_list)) return std::nullopt;
+  if (has_list) {
+    RecordedList& list = record.list.emplace();
+    if (!in.number(list.prolog_size) || !in.digest(list.prolog_digest) || !in.number(list.tail_size) ||
+        !in.digest(list.tail_digest) || !in.can_hold(record.entries, entry_bytes))
       return std::nullopt;
-    file.settled = settled == 1;
+    list.entries.resize(record.entries);
+    for (RecordedEntry& entry : list.entries) {
+      std::int32_t line = 0;
+      if (!in.number(entry.size) || !in.digest(entry.digest) || !in.number(line) || !in.flag(entry.needs_record) ||
+          !in.text(entry.title))
+        return std::nullopt;
+      entry.line_in_piece = line;
+    }
+  }
+  std::size_t files = 0;
+  if (!in.size(files) || !in.can_hold(files, file_bytes)) return std::nullopt;
+  record.files.resize(files);
+  for (FileStamp& file : record.files) {
+    if (!in.number(file.size) || !in.number(file.mtime_ns) || !in.number(file.ctime_ns) || !in.number(file.inode) ||
+        !in.flag(file.settled) || !in.digest(file.made_from) || !in.text(file.name) || !is_plain_name(file.name))
+      return std::nullopt;
   }
   if (!in.at_end()) return std::nullopt;
   return record;
@@ -309,22 +277,36 @@ std::optional<RunRecord> parse_record(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files) {
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files, std::optional<ListSpans>* list_spans) {
   std::vector<InputDigest> inputs;
   std::size_t index = 0;
+  if (list_spans) list_spans->reset();
   for (const platform::InputFile* file : {&files.list, &files.index_skeleton, &files.content_skeleton}) {
     InputDigest& input = inputs.emplace_back();
     input.name = run_input_names[index++];
-    ByteDigest digest;
     try {
+      // The list is cut into its entries' pieces on the one read that
+      // digests it; only a list that cannot be cut is read again whole.
+      if (file == &files.list) {
+        std::optional<ListSpans> spans = cut_list(
+            [file](std::uint64_t offset, char* buffer, std::size_t count) { return file->read_at(offset, buffer, count); });
+        if (spans) {
+          input.size = spans->prolog.size + spans->tail.size;
+          for (const ListPiece& piece : spans->entries) input.size += piece.size;
+          input.digest = digest_of_pieces(*spans);
+          if (list_spans) *list_spans = std::move(spans);
+          continue;
+        }
+      }
+      ByteDigest digest;
       file->read_in_pieces([&](std::string_view piece) {
         digest.add(piece);
         input.size += piece.size();
       });
+      input.digest = digest.value();
     } catch (const platform::FileError&) {
       return std::nullopt;  // the run itself says what is wrong with it
     }
-    input.digest = digest.value();
   }
   return inputs;
 }
@@ -369,10 +351,11 @@ std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const 
 }
 
 std::uint64_t most_record_bytes(std::uint64_t input_bytes) {
-  // A page's line is some 80 bytes for an entry of 8 bytes or more, a
-  // warning's some 200 bytes and what it quotes, for an entry or a
-  // reference of a few bytes: 64 bytes of record for every byte of input
-  // is more than a run writes. A record larger only costs a full run.
+  // A page's stamp and its entry's piece are some 150 bytes and the title
+  // for an entry of 8 bytes or more, a warning some 200 bytes and what it
+  // quotes, for an entry or a reference of a few bytes: 64 bytes of record
+  // for every byte of input is more than a run writes. A record larger
+  // only costs a full run.
   constexpr std::uint64_t bytes_per_input_byte = 64;
   constexpr std::uint64_t fixed_bytes = std::uint64_t{1} << 20;
   return fixed_bytes + bytes_per_input_byte * input_bytes;
@@ -392,7 +375,7 @@ std::optional<RunRecord> load_run_record(const std::string& out_dir, std::uint64
 }
 
 void save_run_record(const std::string& out_dir, const RunRecord& record) {
-  platform::write_file_atomically(out_dir + std::string(run_record_name), record_text(record));
+  platform::write_file_atomically(out_dir + std::string(run_record_name), record_bytes(record));
 }
 
 std::vector<char> standing_files(const RunRecord& record, const std::string& out_dir) {

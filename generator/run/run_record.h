@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "generator/run/byte_digest.h"
+#include "generator/run/list_spans.h"
 #include "generator/run/run_files.h"
 #include "platform/diagnostic.h"
 
@@ -44,8 +45,10 @@ struct RunInputs {
 
 // The digest of each of the run's files, in the order of run_input_names,
 // read from the open files; nothing when one cannot be read, which the run
-// itself then reports in its own words.
-std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files);
+// itself then reports in its own words. With `list_spans`, the entry list
+// is cut into its entries' pieces on the same read (list_spans.h).
+std::optional<std::vector<InputDigest>> digest_inputs(const RunFiles& files,
+                                                      std::optional<ListSpans>* list_spans = nullptr);
 
 // A written file as the file system saw it once the run was over, and what
 // it was made from.
@@ -73,18 +76,47 @@ struct FileStamp {
 // file.
 std::optional<std::vector<FileStamp>> stamp_files(const std::string& dir, const std::vector<std::string>& names);
 
+// An entry as the run read it from the entry list: its piece of the list's
+// bytes, and what the index page, the title index and the run's findings
+// take from it, so that a run after an edit need not read the entry again
+// when its bytes are the same.
+struct RecordedEntry {
+  std::uint64_t size = 0;  // of its piece (ListSpans)
+  Digest digest{};         // of its piece
+  // The entry's line, counted from the line its piece begins on.
+  int line_in_piece = 0;
+  // Whether building its page can find something the run reports
+  // (PagePass::may_find_something): then it is read again to be built.
+  bool needs_record = false;
+  std::string title;
+  bool operator==(const RecordedEntry&) const = default;
+};
+
+// The entry list as a run that read it without its tree cut it.
+struct RecordedList {
+  std::uint64_t prolog_size = 0;
+  Digest prolog_digest{};
+  std::uint64_t tail_size = 0;
+  Digest tail_digest{};
+  std::vector<RecordedEntry> entries;
+  bool operator==(const RecordedList&) const = default;
+};
+
 struct RunRecord {
   RunInputs inputs;
   std::size_t entries = 0;
   // The warnings the run gave, but those about pages an earlier run left,
   // which the directory tells anew.
   std::vector<platform::Diagnostic> warnings;
+  // None when the run read the list as a tree, or could not cut it.
+  std::optional<RecordedList> list;
   std::vector<FileStamp> files;
   bool operator==(const RunRecord&) const = default;
 };
 
 // The largest record a run from inputs of `input_bytes` bytes in all could
-// write: one line per page and per warning, which the inputs' bytes bound.
+// write: a stamp and an entry's piece per page, and the warnings, which the
+// inputs' bytes bound.
 std::uint64_t most_record_bytes(std::uint64_t input_bytes);
 
 // The record in `out_dir` (a directory path ending in a separator); nothing

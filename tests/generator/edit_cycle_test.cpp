@@ -52,11 +52,43 @@ struct Edit {
   std::string name;
   std::function<std::string()> list;  // the entry list after the edit
   std::set<std::string> written;      // the files the run after it writes
+  // Whether the run after it reads only the entries that changed, when it
+  // reads the list without its tree and the skeleton repeats no
+  // placeholder (with one that does, every page can find something to
+  // report, and the whole list is read).
+  bool in_parts = false;
   std::function<void(const TempDir& out)> by_hand = [](const TempDir&) {};
+  std::function<std::string()> before = [] { return list_of(base_entries); };  // the list the last run read
 };
 
 void PrintTo(const Edit& e, std::ostream* os) { *os << e.name; }
 
+// The list in Shift_JIS, declared so, with a character whose second byte
+// is a backslash; the control character has no place in that code page.
+std::string shift_jis_list(std::vector<std::string> entries) {
+  for (std::string& entry : entries) entry = replaced(entry, "\u0085", "\x95\x5c");
+  return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + list_of(entries);
+}
+
+// An entry whose bytes are the same wherever it stands.
+const std::string repeated_entry = "<e><title>twin</title><description>Same.</description><seealso>open</seealso></e>";
+
+std::vector<std::string> with_copies(const std::vector<std::string>& copies) {
+  std::vector<std::string> entries = base_entries;
+  entries.insert(entries.end(), copies.begin(), copies.end());
+  return entries;
+}
+
+// The record of the last run in `out`, its entries changed by `lie` and
+// saved again whole, as if the run had recorded it so. A run that read the
+// tree keeps no entries.
+void rewrite_record(const TempDir& out, const std::function<void(generator::RecordedList&)>& lie) {
+  std::optional<generator::RunRecord> record = generator::load_run_record(out.dir());
+  ASSERT_TRUE(record);
+  if (!record->list) return;
+  lie(*record->list);
+  generator::save_run_record(out.dir(), *record);
+}
 
 std::vector<std::string> edited(std::function<void(std::vector<std::string>&)> edit) {
   std::vector<std::string> entries = base_entries;
@@ -115,6 +147,7 @@ class EditCycleTest : public ::testing::TestWithParam<std::tuple<Edit, bool, Ske
     generator::ManualReport report;
     std::size_t pages_written = 0;  // as the last progress call counted them
     std::vector<std::string> messages;
+    bool in_parts = false;  // only the entries that changed were read
   };
   Run run(const TempDir& out, bool after_a_run) {
     platform::RecordedMessages messages;
@@ -128,6 +161,7 @@ class EditCycleTest : public ::testing::TestWithParam<std::tuple<Edit, bool, Ske
     options.on_pages_written = [&](std::size_t, std::size_t total) { made.pages_written = total; };
     made.report = module.run(in.path().string(), out.path().string(), options);
     made.messages = messages.texts;
+    for (const std::string& line : trace.lines) made.in_parts = made.in_parts || line.starts_with("entry list: changed records");
     return made;
   }
 
@@ -137,7 +171,7 @@ class EditCycleTest : public ::testing::TestWithParam<std::tuple<Edit, bool, Ske
 TEST_P(EditCycleTest, WritesWhatChangedAndLeavesWhatAFullRunLeaves) {
   const Edit& edit = std::get<0>(GetParam());
   TempDir out;
-  in.write("doc1.xml", list_of(base_entries));
+  in.write("doc1.xml", edit.before());
   ASSERT_TRUE(run(out, true).report.written);
   ASSERT_TRUE(out.exists(std::string(generator::run_record_name)));
   edit.by_hand(out);
@@ -167,6 +201,8 @@ TEST_P(EditCycleTest, WritesWhatChangedAndLeavesWhatAFullRunLeaves) {
       written.insert(name);
   }
   EXPECT_EQ(written, edit.written);
+  const bool reads_in_parts = !std::get<1>(GetParam()) && std::get<2>(GetParam()).name == "example";
+  EXPECT_EQ(after_edit.in_parts, edit.in_parts && reads_in_parts);
   std::size_t pages = 0;
   for (const std::string& name : edit.written) pages += name != "index.html";
   EXPECT_EQ(after_edit.pages_written, pages);
@@ -182,15 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             Edit{"nothing", [] { return list_of(base_entries); }, {}},
-            Edit{"a_page_edited_by_hand", [] { return list_of(base_entries); }, {"a003.html"},
+            Edit{"a_page_edited_by_hand", [] { return list_of(base_entries); }, {"a003.html"}, true,
                  [](const TempDir& out) { out.write("a003.html", "<html>mine</html>\r\n"); }},
-            Edit{"lines_moved_only", [] { return list_of(base_entries, "\n\n"); }, {}},
+            Edit{"lines_moved_only", [] { return list_of(base_entries, "\n\n"); }, {}, true},
             Edit{"a_description",
                  [] { return list_of(edited([](auto& e) { e[1] = replaced(e[1], "Closes.", "Closes it."); })); },
-                 {"a002.html"}},
+                 {"a002.html"}, true},
             Edit{"a_description_given_a_control_character",
                  [] { return list_of(edited([](auto& e) { e[1] = replaced(e[1], "Closes.", "Closes\u0086."); })); },
-                 {"a002.html"}},
+                 {"a002.html"}, true},
             Edit{"a_title_that_references_name",
                  [] { return list_of(edited([](auto& e) { e[3] = replaced(e[3], ">write<", ">put<"); })); },
                  {"index.html", "a003.html", "a004.html"}},
@@ -199,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"index.html", "a003.html", "a006.html"}},
             Edit{"a_see_also",
                  [] { return list_of(edited([](auto& e) { e[5] = replaced(e[5], ">seek<", ">open<"); })); },
-                 {"a006.html"}},
+                 {"a006.html"}, true},
             Edit{"a_title_duplicated_later",
                  [] { return list_of(edited([](auto& e) { e[5] = replaced(e[5], ">tell<", ">read<"); })); },
                  {"index.html", "a006.html"}},
@@ -229,7 +265,56 @@ INSTANTIATE_TEST_SUITE_P(
                    return list_of(edited([](auto& e) { std::rotate(e.begin(), e.begin() + 5, e.end()); }));
                  },
                  {"index.html", "a001.html", "a002.html", "a003.html", "a004.html", "a005.html", "a006.html"}},
-            Edit{"every_entry_removed", [] { return list_of({}); }, {"index.html"}}),
+            Edit{"every_entry_removed", [] { return list_of({}); }, {"index.html"}},
+            Edit{"a_record_whose_first_pieces_are_swapped",
+                 [] { return list_of(edited([](auto& e) { e[1] = replaced(e[1], "Closes.", "Closes it."); })); },
+                 {"a002.html"}, false,
+                 [](const TempDir& out) {
+                   rewrite_record(out, [](generator::RecordedList& list) {
+                     std::swap(list.entries[0].size, list.entries[1].size);
+                     std::swap(list.entries[0].digest, list.entries[1].digest);
+                   });
+                 }},
+            Edit{"a_record_whose_pieces_are_each_a_byte_off",
+                 [] { return list_of(edited([](auto& e) { e[1] = replaced(e[1], "Closes.", "Closes it."); })); },
+                 {"a002.html"}, false,
+                 [](const TempDir& out) {
+                   rewrite_record(out, [](generator::RecordedList& list) {
+                     for (generator::RecordedEntry& entry : list.entries) ++entry.size;
+                   });
+                 }},
+            Edit{"the_first_entry",
+                 [] { return list_of(edited([](auto& e) { e[0] = replaced(e[0], "Opens.", "Opens it."); })); },
+                 {"a001.html"}, true},
+            Edit{"the_last_entry",
+                 [] { return list_of(edited([](auto& e) { e[5] = replaced(e[5], "Tells.", "Tells where."); })); },
+                 {"a006.html"}, true},
+            Edit{"the_root_given_an_attribute",
+                 [] { return replaced(list_of(edited([](auto& e) { e[1] = replaced(e[1], "Closes.", "Shuts."); })),
+                                      "<list>", "<list kind=\"calls\">"); },
+                 {"a002.html"}},
+            Edit{"a_declaration_added",
+                 [] { return "<?xml version=\"1.0\"?>\n" + list_of(base_entries); }, {}},
+            Edit{"in_shift_jis",
+                 [] { return shift_jis_list(edited([](auto& e) { e[2] = replaced(e[2], "Reads.", "Reads \x83\x5c."); })); },
+                 {"a003.html"}, true, [](const TempDir&) {}, [] { return shift_jis_list(base_entries); }},
+            Edit{"blank_lines_between_entries",
+                 [] { return list_of(edited([](auto& e) { e[3] = "\n\n" + e[3]; })); }, {}, true},
+            Edit{"an_entry_split_in_two",
+                 [] {
+                   return list_of(edited([](auto& e) {
+                     e[4] = "<e><title>seek</title><file>io</file></e>\n<e><title>rewind</title><seealso>open</seealso></e>";
+                   }));
+                 },
+                 {"index.html", "a005.html", "a006.html", "a007.html"}},
+            Edit{"one_of_three_entries_alike",
+                 [] { return list_of(with_copies({repeated_entry, replaced(repeated_entry, "Same.", "Other."), repeated_entry})); },
+                 {"a008.html"}, true, [](const TempDir&) {},
+                 [] { return list_of(with_copies({repeated_entry, repeated_entry, repeated_entry})); }},
+            Edit{"one_of_three_entries_alike_removed",
+                 [] { return list_of(with_copies({repeated_entry, repeated_entry})); },
+                 {"index.html"}, false, [](const TempDir&) {},
+                 [] { return list_of(with_copies({repeated_entry, repeated_entry, repeated_entry})); }}),
         ::testing::Bool(), ::testing::ValuesIn(skeletons)),
     [](const ::testing::TestParamInfo<std::tuple<Edit, bool, Skeleton>>& info) {
       return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_tree_" : "_records_") +

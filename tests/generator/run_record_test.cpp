@@ -126,6 +126,8 @@ TEST_F(RunRecordFiles, ComesBackAsSavedWithAnyText) {
   record.files[0].mtime_ns = -1'500'000'001;  // before 1970
   record.files[1].inode = std::numeric_limits<std::uint64_t>::max();
   record.files[2].made_from = generator::digest_of("what a002.html is made from");
+  record.list = generator::RecordedList{7, generator::digest_of("<list>"), 9, generator::digest_of("</list>"),
+                                        {{40, generator::digest_of("<e>...</e>"), -2, true, std::string("t\0 %\n\xff", 6)}}};
   generator::save_run_record(out.dir(), record);
 
   EXPECT_EQ(generator::load_run_record(out.dir()), record);
@@ -252,60 +254,68 @@ TEST_F(RunRecordFiles, IsIgnoredWhenMissingOrNoRegularFile) {
   EXPECT_FALSE(generator::load_run_record(out.dir()));
 }
 
-// A record's text with the closing line that vouches for it.
+// A record's bytes with the digest that vouches for them.
 std::string vouched(const std::string& body) {
-  return body + "end " + generator::digest_text(generator::digest_of(body)) + "\n";
+  const generator::Digest digest = generator::digest_of(body);
+  return body + std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
+}
+
+// `bytes` with the first `what` replaced by `by`, of the same size.
+std::string patched(std::string bytes, const std::string& what, const std::string& by) {
+  const std::size_t at = bytes.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) bytes.replace(at, what.size(), by);
+  return bytes;
+}
+
+std::string little_endian(std::uint64_t value) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
 }
 
 TEST_F(RunRecordFiles, IsIgnoredWhenGarbled) {
-  const std::string made_from = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
-  const std::string good_body =
-      "folianth-run 4\nprogram 0.1.0\noptions \ninput 3 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef doc1.xml\nentries 2\n"
-      "warning 5 0 a001.html no%20such x\nfile 10 1700000000000000000 1700000000000000001 42 1 " + made_from + " a001.html\n";
-  out.write(std::string(generator::run_record_name), vouched(good_body));
-  ASSERT_TRUE(generator::load_run_record(out.dir()));
+  RunRecord record = record_of_run();
+  record.warnings = {{platform::Severity::warning, "in:doc1.xml", 5, 0, "no such", "x"}};
+  generator::RecordedList list;
+  list.entries.resize(record.entries);
+  for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i] = {10 + i, generator::digest_of("e"), 1, false, "t"};
+  record.list = list;
+  // Values found again in the bytes: the first file's size, its made-from
+  // digest.
+  record.files[0].size = 0x1122334455667788;
+  record.files[0].made_from = generator::digest_of("index");
+  generator::save_run_record(out.dir(), record);
+  ASSERT_EQ(generator::load_run_record(out.dir()), record);
+  const std::string full = out.read(std::string(generator::run_record_name));
+  const std::string body = full.substr(0, full.size() - sizeof(generator::Digest));
+  const std::string made_from(reinterpret_cast<const char*>(record.files[0].made_from.data()), 32);
 
-  const std::string full = vouched(good_body);
-  const struct {
-    const char* what;
-    std::string text;
-  } cases[] = {
+  std::vector<std::pair<std::string, std::string>> cases = {
       {"empty", ""},
-      {"cut short", full.substr(0, full.size() / 2)},
-      {"last line end missing", full.substr(0, full.size() - 1)},
-      {"one byte other", [&] {
-         std::string text = full;
-         text[text.find("doc1")] = 'D';
-         return text;
-       }()},
-      {"other format version", vouched("folianth-run 2" + good_body.substr(14))},
-      {"no end line", good_body},
-      {"line after the end", full + "entries 3\n"},
-      {"line unknown", vouched(good_body + "extra 1\n")},
-      {"line out of order", vouched("folianth-run 4\noptions \nprogram 0.1.0\nentries 2\n")},
-      {"entries missing", vouched("folianth-run 4\nprogram 0.1.0\noptions \n")},
-      {"field too many", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries 2 3\n")},
-      {"number with sign", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries +2\n")},
-      {"number not one", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries 2x\n")},
-      {"number too large", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries 18446744073709551616\n")},
-      {"number negative", vouched("folianth-run 4\nprogram 0.1.0\noptions \nentries -2\n")},
-      {"minus alone", vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 - 3 4 1 " + made_from + " a001.html\n")},
-      {"time past its range",
-       vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 9223372036854775808 3 4 1 " + made_from + " a001.html\n")},
-      {"escape cut", vouched("folianth-run 4\nprogram 0.1.%2\noptions \nentries 2\n")},
-      {"escape not hex", vouched("folianth-run 4\nprogram 0.1.%G0\noptions \nentries 2\n")},
-      {"escape not needed", vouched("folianth-run 4\nprogram 0.1.%41\noptions \nentries 2\n")},
-      {"raw tab", vouched("folianth-run 4\nprogram 0.1\t0\noptions \nentries 2\n")},
-      {"digest too short", vouched("folianth-run 4\nprogram 0\noptions \ninput 3 abc doc1.xml\nentries 2\n")},
-      {"file name with separator",
-       vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 " + made_from + " x/a001.html\n")},
-      {"made-from digest missing",
-       vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 1 a001.html\n")},
-      {"settled neither 0 nor 1", vouched("folianth-run 4\nprogram 0\noptions \nentries 2\nfile 1 2 3 4 2 " + made_from + " a001.html\n")},
+      {"other format version", vouched(patched(body, "folianth-run 6", "folianth-run 5"))},
+      {"no digest", body},
+      {"a byte after the digest", full + "x"},
+      {"a byte before the digest", vouched(body + "x")},
+      {"settled neither 0 nor 1", vouched(patched(body, std::string(1, '\1') + made_from, std::string(1, '\2') + made_from))},
+      {"file name with a separator", vouched(patched(body, "a001.html", "x/01.html"))},
+      {"more files than the bytes hold",
+       vouched(patched(body, little_endian(3) + little_endian(0x1122334455667788),
+                       little_endian(std::uint64_t{1} << 40) + little_endian(0x1122334455667788)))},
+      {"a text longer than the bytes left",
+       vouched(patched(body, "folianth-run 6\n" + std::string("\x05\0\0\0", 4),
+                       "folianth-run 6\n" + std::string("\xff\xff\xff\x7f", 4)))},
   };
-  for (const auto& each : cases) {
-    out.write(std::string(generator::run_record_name), each.text);
-    EXPECT_FALSE(generator::load_run_record(out.dir())) << each.what;
+  // Cut anywhere, or any one byte other, and the record is no longer one.
+  for (std::size_t size = 0; size < full.size(); ++size) cases.emplace_back("cut to " + std::to_string(size), full.substr(0, size));
+  for (std::size_t at = 0; at < full.size(); ++at) {
+    std::string other = full;
+    other[at] = static_cast<char>(other[at] ^ 0x20);
+    cases.emplace_back("byte " + std::to_string(at) + " other", other);
+  }
+  for (const auto& [what, bytes] : cases) {
+    out.write(std::string(generator::run_record_name), bytes);
+    EXPECT_FALSE(generator::load_run_record(out.dir())) << what;
   }
 }
 

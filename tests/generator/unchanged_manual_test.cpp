@@ -114,10 +114,9 @@ TEST_F(UnchangedManualTest, RecordNamesNoDirectoryAndASkipGivesTheWarningsWithTh
   if (const char* user = std::getenv("USER"); user && std::string(user).size() > 2) {
     EXPECT_EQ(record.find(user), std::string::npos) << user;
   }
-  // The libraries that read the inputs and convert the pages (blanks
-  // written as %20).
-  EXPECT_NE(record.find("%20libxml2%20"), std::string::npos) << record;
-  EXPECT_NE(record.find("%20ICU%20"), std::string::npos) << record;
+  // The libraries that read the inputs and convert the pages.
+  EXPECT_NE(record.find(" libxml2 "), std::string::npos) << record;
+  EXPECT_NE(record.find(" ICU "), std::string::npos) << record;
 
   // The same directories, named another way.
   const std::string in_again = (in.path() / "." / "").string();
