@@ -46,18 +46,18 @@ const char* own_text(int error) {
   }
 }
 
-bool has_non_ascii(const char* text) {
-  for (; *text != '\0'; ++text)
-    if (static_cast<unsigned char>(*text) >= 0x80) return true;
-  return false;
-}
-
 // From the C library's Japanese catalogue, through a locale made for this
 // call alone: the process's own locale is left as it is. The Windows C
 // library has no such catalogue.
 #ifdef _WIN32
 std::string catalogue_text(int) { return {}; }
 #else
+bool has_non_ascii(const char* text) {
+  for (; *text != '\0'; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return true;
+  return false;
+}
+
 std::string catalogue_text(int error) {
   std::string text;
   for (const char* name : {"ja_JP.UTF-8", "ja_JP.utf8"}) {

@@ -15,7 +15,9 @@
 namespace platform {
 namespace {
 
-std::string last_error() { return error_text(windows::errno_of(::GetLastError())); }
+// The errno value of the last failed call: a FileError made from it keeps
+// the number, so that a window can give the reason in its own language.
+int last_error() { return windows::errno_of(::GetLastError()); }
 
 // "Local\folianth-output-<volume>-<file index>"; empty when there is no
 // such directory. FileError when it is there but cannot be looked at.
@@ -29,7 +31,7 @@ std::wstring mutex_name(const std::string& directory) {
   if (dir == INVALID_HANDLE_VALUE) throw FileError(directory, "cannot lock", last_error());
   BY_HANDLE_FILE_INFORMATION info{};
   const bool known = ::GetFileInformationByHandle(dir, &info);
-  const std::string error = known ? "" : last_error();
+  const int error = known ? 0 : last_error();
   ::CloseHandle(dir);
   if (!known) throw FileError(directory, "cannot lock", error);
   const unsigned long long index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
@@ -65,7 +67,7 @@ OutputDirectoryLock::OutputDirectoryLock(const std::string& directory, const std
   }
   // WAIT_ABANDONED: its holder ended without letting it go.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-    const std::string error = last_error();
+    const int error = last_error();
     ::CloseHandle(mutex);
     throw FileError(directory, "cannot lock", error);
   }
