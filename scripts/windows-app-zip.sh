@@ -6,6 +6,7 @@
 #
 #   scripts/windows-app-zip.sh [BUILD_DIR]  -> BUILD_DIR/folianth-window-VERSION-windows-x64.zip
 set -euo pipefail
+. "$(dirname "$0")/windows-zip-parts.sh"
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath "${1:-build-windows-app}")
@@ -56,25 +57,11 @@ while read -r file; do
 done < <(find "$stage/$name" -name '*.exe' -o -name '*.dll')
 [ "$missing" -eq 0 ] || exit 1
 
-unix2dos_copy() { sed 's/\r*$/\r/' "$1" > "$2"; }
-unix2dos_copy "$repo/README.md" "$stage/$name/README.txt"
-unix2dos_copy "$build_dir/packaging/copyright" "$stage/$name/LICENSE.txt"
 # folianth.exe holds libxml2, ICU and Nettle; Qt and the compiler's runtime
 # come as DLLs: their licences go with them. Qt's is the LGPL, version 3,
 # which is the GPL's, version 3, with permissions added.
 core_prefix=$(sed -n 's/^FOLIANTH_WINDOWS_PREFIX:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 qt_prefix=$(sed -n 's/^Qt6_DIR:[A-Z]*=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$build_dir/CMakeCache.txt")
-for licence in "$core_prefix"/share/licenses/{libxml2,icu,nettle}.txt "$qt_prefix"/share/licenses/*.txt \
-  /usr/share/common-licenses/GPL-3; do
-  {
-    echo "==== $(basename "$licence" .txt) ===="
-    cat "$licence"
-    echo
-  } >> "$stage/third-party.txt"
-done
-unix2dos_copy "$stage/third-party.txt" "$stage/$name/THIRD-PARTY-LICENSES.txt"
-cp "$repo/examples/"*.xml "$stage/$name/examples/"
-
-rm -f "$build_dir/$name.zip"
-(cd "$stage" && zip -q -r -X "$build_dir/$name.zip" "$name")
-echo "$build_dir/$name.zip"
+add_documents "$stage/$name" "$build_dir" "$core_prefix"/share/licenses/{libxml2,icu,nettle}.txt \
+  "$qt_prefix"/share/licenses/*.txt /usr/share/common-licenses/GPL-3
+zip_folder "$stage" "$name" "$build_dir"

@@ -5,6 +5,7 @@
 #
 #   scripts/windows-zip.sh [BUILD_DIR]     -> BUILD_DIR/folianth-VERSION-windows-x64.zip
 set -euo pipefail
+. "$(dirname "$0")/windows-zip-parts.sh"
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath "${1:-build-windows}")
@@ -22,23 +23,8 @@ if x86_64-w64-mingw32-objdump -p "$stage/$name/folianth-gen.exe" | sed -n 's/^\t
   echo "windows-zip: folianth-gen.exe needs the DLLs above" >&2
   exit 1
 fi
-unix2dos_copy() { sed 's/\r*$/\r/' "$1" > "$2"; }
-unix2dos_copy "$repo/README.md" "$stage/$name/README.txt"
-unix2dos_copy "$build_dir/packaging/copyright" "$stage/$name/LICENSE.txt"
 # folianth-gen.exe holds libxml2, ICU and the compiler's runtime: their
 # licences go with it.
 prefix=$(sed -n 's/^FOLIANTH_WINDOWS_PREFIX:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-for licence in "$prefix"/share/licenses/*.txt; do
-  {
-    echo "==== $(basename "$licence" .txt) ===="
-    cat "$licence"
-    echo
-  } >> "$stage/third-party.txt"
-done
-unix2dos_copy "$stage/third-party.txt" "$stage/$name/THIRD-PARTY-LICENSES.txt"
-# The examples are inputs: they go as they are.
-cp "$repo/examples/"*.xml "$stage/$name/examples/"
-
-rm -f "$build_dir/$name.zip"
-(cd "$stage" && zip -q -r -X "$build_dir/$name.zip" "$name")
-echo "$build_dir/$name.zip"
+add_documents "$stage/$name" "$build_dir" "$prefix"/share/licenses/*.txt
+zip_folder "$stage" "$name" "$build_dir"
