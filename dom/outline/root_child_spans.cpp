@@ -73,17 +73,20 @@ void RootChildScanner::feed(std::string_view bytes, std::vector<std::size_t>& en
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
   std::size_t at = 0;
+  // Just past the next `c` from `at`; none when these bytes hold none.
+  const auto past = [&](char c) -> std::optional<std::size_t> {
+    const void* found = std::memchr(data + at, c, size - at);
+    if (!found) return std::nullopt;
+    return static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+  };
   // A tag's or comment's end closes an element or a markup; what follows it
   // is text.
   while (at < size && state_ != State::refused) {
     switch (state_) {
       case State::text: {
-        const void* found = std::memchr(data + at, '<', size - at);
-        if (!found) {
-          at = size;
-          break;
-        }
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+        const std::optional<std::size_t> next = past('<');
+        at = next.value_or(size);
+        if (!next) break;
         state_ = State::tag_open;
         break;
       }
@@ -139,23 +142,17 @@ void RootChildScanner::feed(std::string_view bytes, std::vector<std::size_t>& en
         break;
       }
       case State::quoted: {
-        const void* found = std::memchr(data + at, quote_, size - at);
-        if (!found) {
-          at = size;
-          break;
-        }
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+        const std::optional<std::size_t> next = past(quote_);
+        at = next.value_or(size);
+        if (!next) break;
         state_ = State::start_tag;
         last_ = quote_;
         break;
       }
       case State::end_tag: {
-        const void* found = std::memchr(data + at, '>', size - at);
-        if (!found) {
-          at = size;
-          break;
-        }
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+        const std::optional<std::size_t> next = past('>');
+        at = next.value_or(size);
+        if (!next) break;
         state_ = State::text;
         if (depth_ == 0) return refuse();
         --depth_;
