@@ -124,7 +124,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
                            const std::string& out_dir,
                            const std::function<void(std::size_t written, std::size_t total)>& pages_written,
                            unsigned threads, std::stop_token stop, const std::vector<char>* to_write,
-                           std::vector<Digest>* sources, std::vector<std::string>* stale_pages) {
+                           std::vector<Digest>* sources, ListedPages* listed) {
   const std::size_t count = entries.size();
   std::vector<std::unique_ptr<Findings>> findings(count);
   // Most pages find nothing: they keep no room for it.
@@ -139,18 +139,24 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
   if (!to_write) {
     // Most pages of a first run are new: for those the writer need not
     // look for an old file.
-    const OutputListing existing(out_dir, count);
-    stale_pages_ = existing.stale_pages();
+    std::vector<char> present;
+    if (listed) {
+      stale_pages_ = std::move(listed->stale);
+      present = std::move(listed->present);
+    } else {
+      const OutputListing existing(out_dir, count);
+      stale_pages_ = existing.stale_pages();
+      present.reserve(count);
+      for (const auto& filename : filenames) present.push_back(existing.holds(filename));
+    }
     if (sources) sources->assign(count, Digest{});
     if (count == 0) return;
-    std::size_t new_pages = 0;
-    for (const auto& filename : filenames)
-      if (!existing.holds(filename)) ++new_pages;
+    const std::size_t new_pages = count - static_cast<std::size_t>(std::count(present.begin(), present.end(), 1));
     all_done = platform::share_out(
         count, page_threads(new_pages, count, threads),
         [&](std::size_t i) {
           if (sources) (*sources)[i] = page_source(entries[i], titles_);
-          build(i, existing.holds(filenames[i]) ? platform::PriorFile::unknown : platform::PriorFile::absent, true);
+          build(i, present[i] ? platform::PriorFile::unknown : platform::PriorFile::absent, true);
         },
         [&](std::size_t written) {
           if (pages_written) pages_written(written, count);
@@ -158,7 +164,7 @@ void PagePass::write_pages(std::span<const EntryRecord> entries, const std::vect
         stop);
   } else {
     // Most pages stand as they are; the few written are looked for.
-    stale_pages_ = stale_pages ? std::move(*stale_pages) : stale_pages_in(out_dir, count);
+    stale_pages_ = listed ? std::move(listed->stale) : stale_pages_in(out_dir, count);
     if (count == 0) return;
     const std::size_t to_write_count = static_cast<std::size_t>(std::count(to_write->begin(), to_write->end(), 1));
     std::atomic<std::size_t> written{0};

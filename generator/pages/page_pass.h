@@ -43,6 +43,14 @@ struct ControlCharacter {
   char32_t code_point = 0;
 };
 
+// The pages of an output directory as a listing of it found: those an
+// earlier, larger run left (as stale_pages_in gives them), and for each
+// position of the run's file names whether an entry of that name is there.
+struct ListedPages {
+  std::vector<std::string> stale;
+  std::vector<char> present;
+};
+
 class PagePass {
  public:
   // A pass over pages built on `content_skeleton`, loaded already, which
@@ -73,9 +81,10 @@ class PagePass {
   // position) are written, and `pages_written` counts those. Of the others
   // only the ones that could find something to report (may_find_something)
   // are built, in memory, so that the pass finds what a pass writing them
-  // all would. `stale_pages`, when given with them, are the pages an
-  // earlier run left, found by a listing the caller made under the same
-  // lock: the directory is not listed again.
+  // all would.
+  //
+  // `listed`, when given, is what a listing of `out_dir` the caller made
+  // under the same lock found: the directory is not listed again.
   //
   // Without `to_write`, `sources`, when given, receives what each page is
   // made from (page_source), position by position, taken on the thread
@@ -84,7 +93,7 @@ class PagePass {
                    const std::string& out_dir,
                    const std::function<void(std::size_t written, std::size_t total)>& pages_written,
                    unsigned threads = 0, std::stop_token stop = {}, const std::vector<char>* to_write = nullptr,
-                   std::vector<Digest>* sources = nullptr, std::vector<std::string>* stale_pages = nullptr);
+                   std::vector<Digest>* sources = nullptr, ListedPages* listed = nullptr);
 
   // False when building the page of `entry` cannot find anything the pass
   // reports (unmatched, control_characters, first_page_left_repeated): no

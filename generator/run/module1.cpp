@@ -429,11 +429,12 @@ ManualReport Module1::write_numbered(std::span<const EntryRecord> entries, const
         if (on_pages_written_probe) on_pages_written_probe(written, total);
       };
     }
-    std::vector<std::string> stale_pages;
-    if (plan && input.output_names) stale_pages = input.output_names->stale_pages(entries.size());
+    ListedPages listed;
+    if (input.output_names)
+      listed = {input.output_names->stale_pages(entries.size()), input.output_names->present(filenames)};
     pass.write_pages(entries, filenames, out_dir, pages_written, options_.threads, input.stop,
                      plan ? &to_write : nullptr, !plan && made_from ? &pages_made_from : nullptr,
-                     plan && input.output_names ? &stale_pages : nullptr);
+                     input.output_names ? &listed : nullptr);
     if (made_from) {
       made_from->reserve(entries.size() + 1);
       made_from->push_back(index_made_from);

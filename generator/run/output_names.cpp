@@ -16,6 +16,7 @@ OutputNames::OutputNames(const std::string& out_dir) {
   platform::walk_directory(out_dir, [&](const platform::DirectoryEntry& entry) {
     const std::string_view name = entry.name();
     if (const std::optional<std::size_t> number = entry_page_number(name)) {
+      named_pages_.push_back(*number);
       if (!entry.is_regular_file()) return;
       if (*number == std::numeric_limits<std::size_t>::max()) {
         beyond_count_.emplace_back(name);
@@ -28,6 +29,7 @@ OutputNames::OutputNames(const std::string& out_dir) {
     }
   });
   std::sort(page_numbers_.begin(), page_numbers_.end());
+  std::sort(named_pages_.begin(), named_pages_.end());
   // Without zeros beyond the padding, the shorter name has the smaller number.
   std::sort(beyond_count_.begin(), beyond_count_.end(), [](const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
@@ -41,6 +43,16 @@ std::vector<std::string> OutputNames::stale_pages(std::size_t entries) const {
     pages.push_back(entry_file_name(*above));
   pages.insert(pages.end(), beyond_count_.begin(), beyond_count_.end());
   return pages;
+}
+
+std::vector<char> OutputNames::present(const std::vector<std::string>& names) const {
+  std::vector<char> found(names.size(), 0);
+  if (named_pages_.empty()) return found;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::optional<std::size_t> number = entry_page_number(names[i]);
+    found[i] = number && std::binary_search(named_pages_.begin(), named_pages_.end(), *number);
+  }
+  return found;
 }
 
 void remove_temporaries(const std::string& out_dir, const OutputNames& names) {

@@ -23,9 +23,13 @@ class OutputNames {
   // The temporary files of the manual's files and of the record that a
   // killed run left (platform::target_of_temporary), regular files all.
   const std::vector<std::string>& temporaries() const { return temporaries_; }
+  // For each of `names`, whether the directory holds an entry of that name
+  // (of any kind); only page names (entry_page_number) can be found.
+  std::vector<char> present(const std::vector<std::string>& names) const;
 
  private:
   std::vector<std::size_t> page_numbers_;   // in order; a name gives its number back
+  std::vector<std::size_t> named_pages_;    // the same of every kind, not only regular files, in order
   std::vector<std::string> beyond_count_;   // names whose number no count reaches, in order
   std::vector<std::string> temporaries_;
 };
